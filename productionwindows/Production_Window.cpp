@@ -15,14 +15,8 @@
 #include "model/MenuObjects.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
+#include "menu/SetupMenu_Window.h"
 #include "production/ClipConversion.h"
-#include "production/RunParameters.h"
-#include "production/SubtitleEncoding.h"
-#include "production/SubtitleMux.h"
-#include "production/SubtitleTiming.h"
-#include "production/VolumeName.h"
-
-const String BitrateTable[3] = {"5000", "3000", "4000"};
 
 namespace {
 
@@ -34,18 +28,50 @@ TTimer* MakeTimer(TComponent* Owner, const char* Name) {
     return timer;
 }
 
-// One frame of the run's standard, rounded up: an entry shorter than it never shows.
-long long FrameMs(int VideoStandard) { return VideoStandard == 2 ? 40 : 34; }
-
-void RemoveFileForce(const String& Path) {
-    SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFile(Path);
-}
-
 }  // namespace
 
+// The steps' reports go to the window's log, bars, read-outs and timers; their questions to the
+// window's dialogs.
+class TRunWindowHost final : public TStepHost {
+public:
+    explicit TRunWindowHost(TProductionWindow& Window) : w(Window) {}
+    void Log(const String& Text) override { w.AddLog(Text); }
+    void ShowProgress(int Percent) override { w.SetProgress1(Percent); }
+    void ShowBurnProgress(int Percent) override { w.ShowBurnProgress(Percent); }
+    void ClipStarted(int DurationSec) override {
+        w.i_ClipDuration = DurationSec;
+        w.Label_Duration->SetCaption(Pubfunction::SecondsToHMS(DurationSec));
+    }
+    void ClipFinished(int) override { w.Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(w.i_ClipDuration)); }
+    void TimeStep(TStepTimer Timer, bool On) override {
+        TTimer* timers[] = {w.Timer_Convert, w.Timer_Spumux, w.Timer_Author};
+        timers[static_cast<int>(Timer)]->SetEnabled(On);
+    }
+    bool StartWorker(std::function<void()> Work) override { return w.StartWorker(std::move(Work)); }
+    bool UserAborted() const override { return w.b_UserAbort != 0; }
+    HWND MessageWindow() const override { return w.GetHandle(); }
+    bool AskForAnotherDisc(int Message) override {
+        const int answer = MessageDlg(Language::GetMessageText(Language::kMsgCannotCreateBurning) +
+                                          Language::GetMessageText(Message),
+                                      mtConfirmation, TMsgDlgButtons{mbOK, mbCancel});
+        w.Repaint();
+        return answer == mrOk;
+    }
+    void TellBurnFailure(int Message) override {
+        MessageDlg(Language::GetMessageText(Language::kMsgCannotCreateBurning) + Language::GetMessageText(Message),
+                   mtError, TMsgDlgButtons{mbOK});
+    }
+
+private:
+    TProductionWindow& w;
+};
+
 TProductionWindow::TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerChoice, TDeviceButton Device)
-    : TForm(AOwner), m_burnerChoice(BurnerChoice), m_deviceButton(Device) {
+    : TForm(AOwner),
+      m_stepHost(std::make_unique<TRunWindowHost>(*this)),
+      Pipeline(*m_stepHost),
+      m_burnerChoice(BurnerChoice),
+      m_deviceButton(Device) {
     SetPosition(poScreenCenter);
     GetFont()->SetName("Tahoma");
     GetFont()->SetHeight(-11);
@@ -58,9 +84,6 @@ TProductionWindow::TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerCho
 
 TProductionWindow::~TProductionWindow() {
     DoDestroy();
-    MediaEncoder.reset();
-    MuxLibrary.reset();
-    AuthorLibrary.reset();
 }
 
 void TProductionWindow::CreateControls() {
@@ -177,6 +200,7 @@ void TProductionWindow::ApplyLanguage() {
 }
 
 void TProductionWindow::SetMode(TProductionMode Mode) {
+    m_mode = Mode;
     b_BuildMode = Mode == TProductionMode::Build ? 1 : 0;
     b_ConvertMode = Mode == TProductionMode::Convert ? 1 : 0;
     b_CompileMode = Mode == TProductionMode::Compile ? 1 : 0;
@@ -197,7 +221,7 @@ void TProductionWindow::FormShow(TObject*) {
 }
 
 void TProductionWindow::FormClose(TObject*, TCloseAction&) {
-    MediaEncoder.reset();
+    Pipeline.MediaEncoder.reset();
     if (b_DeleteTempFile && b_Authored)
         for (TClipInfo* clip : ClipInfo) DeleteFile(clip->s_VobFile);
     Pubfunction::DeleteFolderContents(s_TempFolder);
@@ -241,7 +265,7 @@ void TProductionWindow::InitControls() {
     Memo_Msg->GetLines()->Clear();
     suiCheckBox_NTSC->SetChecked(b_VideoForamt);
     suiCheckBox_PAL->SetChecked(!b_VideoForamt);
-    b_BackButtonUsable = 1;
+    Pipeline.b_BackButtonUsable = true;
     suiEdit_OutputFolder->SetText(g_s_OutputFolder);
     Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(0));
     Label_Duration->SetCaption(Pubfunction::SecondsToHMS(0));
@@ -275,7 +299,7 @@ void TProductionWindow::EnterBusyState() {
     SetInputsEnabled(false);
     if (KeepsQualitySetting()) g_i_OutputQuality = suiComboBox_OutputQuality->GetItemIndex();
     b_Padding = 0;
-    AuthorProgress.b_FixLogged = false;
+    Pipeline.BeginRun();
     b_Authored = 0;
     Memo_Msg->GetLines()->Clear();
     SetProgress1(0);
@@ -312,6 +336,10 @@ void TProductionWindow::ShowConvertProgress(int Seconds) {
 }
 
 void TProductionWindow::ShowMuxProgress(int Percent) { SetProgress1(Percent); }
+
+void TProductionWindow::ShowAuthorProgress(Int64 Megabytes) { SetProgress1(Pipeline.AuthorPercent(Megabytes)); }
+
+void TProductionWindow::ShowBurnProgress(int Percent) { SetProgress2(Percent); }
 
 // ---- the run -----------------------------------------------------------------------------------------
 
@@ -355,20 +383,11 @@ bool TProductionWindow::CheckFolders() {
 // A project larger than the chosen disc goes on only when the user says so.
 bool TProductionWindow::CheckDiscCapacity() {
     const bool dvd9 = i_DVDType == 1;
-    if (DiscSize::FitsOnDisc(ProjectEstimateKB(), dvd9 ? i_DVD9Size : i_DVD5Size)) return true;
+    if (DiscSize::FitsOnDisc(ProjectEstimateKB(m_mode, ClipInfo, i_DiscSizePerMin), dvd9 ? i_DVD9Size : i_DVD5Size))
+        return true;
     const String text = Language::GetMessageText(dvd9 ? Language::kMsgOverDvd9 : Language::kMsgOverDvd5) + "\n\n" +
                         Language::GetMessageText(Language::kMsgGoOnAnyway);
     return MessageDlg(text, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
-}
-
-// A compile-mode clip is a finished VOB file of a known size; the others are estimated from
-// their trimmed lengths, as the clip editor's bar does.
-Int64 TProductionWindow::ProjectEstimateKB() const {
-    if (!b_CompileMode) return DiscSize::EstimateKB(i_DiscSizePerMin, DiscSize::TrimmedSeconds(ClipInfo));
-    Int64 kb = 0;
-    for (TClipInfo* clip : ClipInfo)
-        kb += clip->i_VobSizeKB > 0 ? clip->i_VobSizeKB : DiscSize::EstimateKB(i_DiscSizePerMin, DiscSize::TrimmedSeconds({clip}));
-    return kb;
 }
 
 // The burner and disc questions are captioned as the question they ask: burn to disc?
@@ -397,37 +416,42 @@ bool TProductionWindow::CheckBurnerAndDisc() {
     }
 }
 
+TRunSettings TProductionWindow::RunSettings() const {
+    TRunSettings settings;
+    settings.Mode = m_mode;
+    settings.i_VideoStandard = suiCheckBox_NTSC->GetChecked() ? NtscStandard : PalStandard;
+    settings.i_QualityIndex = suiComboBox_OutputQuality->GetItemIndex();
+    settings.i_Aspect = i_Aspect;
+    settings.b_TitleMenu = b_TitleMenu;
+    settings.b_RootMenu = b_RootMenu;
+    settings.s_VolumeText = suiEdit_VolumeName->GetText();
+    settings.s_OutputFolder = g_s_OutputFolder;
+    settings.s_TempFolder = s_TempFolder;
+    settings.s_ProgramFolder = IncludeTrailingPathDelimiter(ExePath);
+    settings.b_DeleteTempFile = b_DeleteTempFile;
+    settings.i_TitleBackX = i_BackX;
+    settings.i_TitleBackY = i_BackY;
+    if (SetupMenuWindow != nullptr) {
+        const auto& title = SetupMenuWindow->TitleMenu;
+        settings.i_TitleBackX = title.i_TitleBackX;
+        settings.i_TitleBackY = title.i_TitleBackY;
+        // The back picture's size as the designer measured it; without it, the file's.
+        if (title.i_BackWidth > 0) {
+            settings.i_BackWidth = title.i_BackWidth;
+            settings.i_BackHeight = title.i_BackHeight;
+        }
+    }
+    settings.s_TitleMusic = s_BackgroundMusicFile;
+    settings.i_MenuDuration = i_MenuDuration;
+    settings.i_DiscCapacityKB = i_DVDType == 1 ? i_DVD9Size : i_DVD5Size;
+    return settings;
+}
+
 void TProductionWindow::SetConvertParameters() {
     if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) CreateDir(g_s_OutputFolder);
-    s_Passes = "1";
-    s_SampleRate = "48000";
-    s_VideoFormat = "mpeg2";
-    s_TargetFormat = "dvd";
-    s_AudioBitrate = "192";
-    s_Title = s_Author = s_Comment = "MyVideo";
-    s_Reserved18 = s_Reserved19 = s_Reserved21 = "0";
-    s_AudioFormat = "ac3";
-    i_VideoStandard = suiCheckBox_NTSC->GetChecked() ? NtscStandard : PalStandard;
-    // The user's VOBs are authored as they are: their own standard decides, not the hidden box.
-    if (b_CompileMode) i_VideoStandard = VideoStandardOfClips(ClipInfo, i_VideoStandard);
-    i_QualityIndex = Pubfunction::ClampRange(suiComboBox_OutputQuality->GetItemIndex(), 0, 2);
-    s_Bitrate = BitrateTable[i_QualityIndex];
-    const TStandardParameters standard = StandardParameters(i_VideoStandard);
-    s_FrameSize = standard.s_FrameSize;
-    s_FrameRate = standard.s_FrameRate;
-    i_FrameHeight = standard.i_FrameHeight;
-    i_Aspect = ResolveAspect(i_Aspect, ClipInfo);
-    const TAspectParameters aspect = AspectParameters(i_Aspect);
-    d_TargetAspect = aspect.d_TargetAspect;
-    i_SquareHeight = aspect.i_SquareHeight;
-    s_AspectRatio = aspect.s_AspectRatio;
-    s_MenuAspect = aspect.s_MenuAspect;
-    s_MenuFrameSize = standard.s_FrameSize;
-    i_ClipIndex = 0;
-    i_Reserved23 = 0;
-    i_EraseCount = 0;
-    // The typed name becomes a folder name: nothing in it may leave the output folder.
-    s_VolumeName = SanitizeVolumeName(suiEdit_VolumeName->GetText());
+    Pipeline.Parameters = RunParametersFor(RunSettings(), ClipInfo);
+    i_VideoStandard = Pipeline.Parameters.i_VideoStandard;
+    i_Aspect = Pipeline.Parameters.i_Aspect;
     InitBurner(GetHandle());
     Pubfunction::DeleteFolderContents(s_TempFolder);
 }
@@ -460,7 +484,7 @@ void TProductionWindow::suiImageButton_StartClick(TObject*) {
 }
 
 void TProductionWindow::suiImageButton_StopClick(TObject*) {
-    if (MediaEncoder == nullptr) {
+    if (!Pipeline.IsEncoding()) {
         MessageDlg(Language::GetMessageText(Language::kMsgCannotStopProcess), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
@@ -469,7 +493,7 @@ void TProductionWindow::suiImageButton_StopClick(TObject*) {
         return;
     b_UserAbort = 1;
     // The encode may have ended while the question was open.
-    if (MediaEncoder != nullptr) MediaEncoder->Entries().X_StopConvert();
+    Pipeline.StopEncode();
 }
 
 void TProductionWindow::suiImageButton_CloseClick(TObject*) {
@@ -502,100 +526,43 @@ void TProductionWindow::suiCheckBox_PALClick(TObject*) {
         suiCheckBox_NTSC->SetChecked(!suiCheckBox_PAL->GetChecked());
 }
 
-// ---- clip conversion --------------------------------------------------------------------------------
+// ---- the steps -----------------------------------------------------------------------------------
 
-bool TProductionWindow::ConvertClips() {
-    AddLog(Language::GetMessageText(Language::kMsgStartConvert));
-    // An output folder that can't take the files fails before any encode.
-    if (!FolderIsWritable(g_s_OutputFolder)) {
-        EnterIdleState(kIdleConvertParameter);
-        return false;
-    }
-    for (std::size_t i = 0; i < ClipInfo.size(); ++i) {
-        i_ClipIndex = static_cast<int>(i);
-        if (!PrepareClip(ClipInfo[i])) {
-            EnterIdleState(kIdleConvertParameter);
-            return false;
-        }
-        const int r = RunConvert();
-        // A finished clip shows its whole length, whatever the last timer reading was.
-        if (!b_UserAbort && r != kEncodeFailed && r != kEncodeNoLibrary)
-            Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(i_ClipDuration));
-        if (b_UserAbort) {
-            EnterIdleState(kIdleUserAbort);
-            return false;
-        }
-        if (r == kEncodeFailed) {
-            EnterIdleState(kIdleConvertProcess);
-            return false;
-        }
-        if (r == kEncodeNoLibrary) {
-            EnterIdleState(kIdleConvertNotStarted);
-            return false;
-        }
-    }
-    SetProgress1(100);
-    return true;
+bool TProductionWindow::Ended(TStepEnd End) {
+    if (End.Done()) return true;
+    EnterIdleState(*End.Reason);
+    return false;
 }
 
-bool TProductionWindow::PrepareClip(TClipInfo* Clip) {
-    if (Clip == nullptr) return false;
-    const TPictureGeometry picture = PictureGeometry(Clip->i_DisplayWidth, Clip->i_DisplayHeight, Clip->d_AspectRatio,
-                                                     d_TargetAspect, i_SquareHeight, i_FrameHeight);
-    s_PictureSize = Clip->b_AddLetterBox ? IntToStr(picture.i_Width) + ":" + IntToStr(picture.i_Height) : s_FrameSize;
-    s_SourceFile = Clip->s_FileName;
-    i_ClipStart = Clip->i_TrimStart;
-    s_StartText = IntToStr(i_ClipStart);
-    const TClipSpan span = ClipSpan(Clip->i_TrimStart, Clip->i_TrimEnd, Clip->i_Duration);
-    i_ClipDuration = span.i_ClipDuration;
-    s_DurationText = span.s_DurationText;
-    Label_Duration->SetCaption(Pubfunction::SecondsToHMS(i_ClipDuration));
-    s_OutputVob = OutputVobName(g_s_OutputFolder, i_ClipIndex, [](const String& f) { return FileExists(f); });
-    Clip->s_VobFile = s_OutputVob;
-    AddLog(ExtractFileName(s_SourceFile) + " >>>> " + ExtractFileName(s_OutputVob));
-    return FileExists(s_SourceFile);
+bool TProductionWindow::ConvertClips() { return Ended(Pipeline.ConvertClips()); }
+bool TProductionWindow::MuxSubtitles() { return Ended(Pipeline.MuxSubtitles()); }
+bool TProductionWindow::CreateTitleMenu() { return Ended(Pipeline.CreateTitleMenu()); }
+bool TProductionWindow::CreateChapterMenus() { return Ended(Pipeline.CreateChapterMenus()); }
+
+bool TProductionWindow::WriteAuthorXml() {
+    const bool written = Pipeline.WriteAuthorXml();
+    s_DVDFolder = Pipeline.s_DVDFolder;
+    return written;
 }
 
-int TProductionWindow::RunConvert() {
-    MediaEncoder = TMediaEncoder::Load(MediaLibraryName);
-    if (MediaEncoder == nullptr) return kEncodeNoLibrary;
-    const TMediaEncodeEntries& encoder = MediaEncoder->Entries();
-    DeleteFile(s_OutputVob);
-    // Chapters land exactly where a key frame starts a new unit; a library that can't place them
-    // leaves them to the nearest one.
-    const String keyTimes = ClipKeyTimes();
-    if (encoder.X_SetPar_KeyTimes != nullptr && !keyTimes.empty()) encoder.X_SetPar_KeyTimes(keyTimes.c_str());
-    Timer_Convert->SetEnabled(true);
-    const int r = encoder.X_SetPar_D2MPEG(
-        reinterpret_cast<void*>(GetHandle()), 2, s_SourceFile.c_str(), s_Passes.c_str(), s_StartText.c_str(),
-        s_SampleRate.c_str(), s_AspectRatio.c_str(), s_VideoFormat.c_str(), s_TargetFormat.c_str(), s_Bitrate.c_str(),
-        s_AudioBitrate.c_str(), s_PictureSize.c_str(), s_FrameSize.c_str(), s_Title.c_str(), s_Author.c_str(),
-        s_Comment.c_str(), s_FrameRate.c_str(), s_Reserved18.c_str(), s_Reserved19.c_str(), s_OutputVob.c_str(),
-        s_Reserved21.c_str(), s_DurationText.c_str(), i_Reserved23, i_VideoStandard, s_AudioFormat.c_str(),
-        i_QualityIndex);
-    Timer_Convert->SetEnabled(false);
-    MediaEncoder.reset();
-    return r;
+bool TProductionWindow::AuthorDVD() {
+    const bool done = Ended(Pipeline.AuthorDVD());
+    s_DVDFolder = Pipeline.s_DVDFolder;
+    // Only the all-in-one window made the clip VOBs; the compile-mode ones are the user's.
+    if (done && b_BuildMode) b_Authored = 1;
+    return done;
 }
 
-// The clip's chapter times from the output's start ("0,2,5"); empty when it has no chapters.
-String TProductionWindow::ClipKeyTimes() const {
-    if (i_ClipIndex < 0 || static_cast<std::size_t>(i_ClipIndex) >= ClipInfo.size()) return "";
-    const TClipInfo* clip = ClipInfo[static_cast<std::size_t>(i_ClipIndex)];
-    if (clip == nullptr || clip->ChapterMenu == nullptr) return "";
-    std::vector<int> times;
-    for (int j = 0; const TSubButtonImage* button = clip->ChapterMenu->GetButton(j); ++j) times.push_back(button->i_ChapterTime);
-    if (times.empty()) return "";
-    String text = "0";
-    for (int t : TitleChapters(times, clip->i_TrimStart, ClipVobSeconds(*clip)).Times)
-        if (t > 0) text += "," + IntToStr(t);
-    return text;
+bool TProductionWindow::BurnDisc() {
+    return Ended(Pipeline.BurnDisc(s_DVDFolder, suiComboBox_Drive->GetItemIndex(),
+                                   suiComboBox_WriteSpeed->GetItemIndex()));
 }
+
+bool TProductionWindow::StartWorker(std::function<void()> Work) { return Win32_RunOnWorker(std::move(Work)); }
 
 void TProductionWindow::Timer_ConvertTimer(TObject*) {
-    if (MediaEncoder == nullptr) return;
     std::int32_t info[3] = {0, 0, 0};
-    MediaEncoder->Entries().X_Get_Info(info);
+    if (!Pipeline.ReadEncodeInfo(info)) return;
     Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(ClipTimeShown(info[0], i_ClipDuration)));
     if (info[2] == 0 || info[1] == 0) {
         Label_FPS->SetCaption("Seeking...");
@@ -608,162 +575,10 @@ void TProductionWindow::Timer_ConvertTimer(TObject*) {
     ShowConvertProgress(info[0]);
 }
 
-// ---- worker and subtitle mux --------------------------------------------------------------------------
-
-bool TProductionWindow::StartWorker(std::function<void()> Work) { return Win32_RunOnWorker(std::move(Work)); }
-
-// On the worker: only the library call. Its result is the module's (DOZEZEDAV_OK on success).
-int TProductionWindow::RunSpumux() {
-    try {
-        return MuxLibrary->Entries().spumux_main(s_MuxXml.c_str(), s_MuxIn.c_str(), s_MuxOut.c_str());
-    } catch (...) {
-        return kCallThrew;
-    }
-}
-
-// On this thread: bind, time, run the worker and wait, free, then put the muxed file in place.
-// kWorkerDone the muxed file replaced the clip's VOB, kWorkerNotDone it did not (or no thread),
-// kWorkerNoLibrary no library.
-int TProductionWindow::RunSpumuxThread() {
-    MuxLibrary = TSubtitleMuxLibrary::Load(AuthoringLibraryName);
-    if (MuxLibrary == nullptr) return kWorkerNoLibrary;
-    if (FileExists(s_MuxOut)) RemoveFileForce(s_MuxOut);
-    Timer_Spumux->SetEnabled(true);
-    const int result = WaitForWorker([this] { return RunSpumux(); });
-    Timer_Spumux->SetEnabled(false);
-    s_ProgramFailure = result == DOZEZEDAV_OK
-                           ? String()
-                           : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX);
-    // Unbound before anything else: no timer tick may read a counter of an unloaded module.
-    MuxLibrary.reset();
-    if (result == kNoWorker) return kWorkerNotDone;
-    return FinishMux(result) ? kWorkerDone : kWorkerNotDone;
-}
-
-String TProductionWindow::LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry) {
-    if (LastFailure == nullptr) return "";
-    char text[512] = "";
-    LastFailure(Entry, text, sizeof text);
-    return text;
-}
-
-void TProductionWindow::EndWithProgramFailure(int Code) {
-    if (!s_ProgramFailure.empty()) AddLog(Language::GetMessageText(Language::kMsgReason) + s_ProgramFailure);
-    s_ProgramFailure.clear();
-    EnterIdleState(Code);
-}
-
-// Runs Work on a worker while this thread keeps its messages flowing; the worker's result, or
-// kNoWorker when no thread could be made. The worker signals h_WorkerDone as it finishes, so
-// the wait ends then rather than at the next 100 ms slice.
-int TProductionWindow::WaitForWorker(std::function<int()> Work) {
-    h_WorkerDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    b_ThreadIsWorking.store(true);
-    if (!StartWorker([this, Work = std::move(Work)] { WorkerFinished(Work()); })) {
-        b_ThreadIsWorking.store(false);
-        CloseHandle(h_WorkerDone);
-        h_WorkerDone = nullptr;
-        return kNoWorker;
-    }
-    while (b_ThreadIsWorking.load()) {
-        WaitForSingleObject(h_WorkerDone, 100);
-        Application->ProcessMessages();
-    }
-    CloseHandle(h_WorkerDone);
-    h_WorkerDone = nullptr;
-    return i_ThreadReturnVal.load();
-}
-
-// The worker's last touch of the window: the result first, then the wake-up, then the flag
-// that lets the waiter go on (and close the event).
-void TProductionWindow::WorkerFinished(int Result) {
-    i_ThreadReturnVal.store(Result);
-    if (h_WorkerDone != nullptr) SetEvent(h_WorkerDone);
-    b_ThreadIsWorking.store(false);
-}
-
-// The muxed file takes the clip VOB's name in one rename, so a failure leaves the VOB as it was.
-bool TProductionWindow::FinishMux(int CallResult) {
-    if (!FileExists(s_MuxOut)) return false;
-    SetFileAttributesA(s_MuxOut.c_str(), FILE_ATTRIBUTE_NORMAL);
-    // rename(2) replaces the VOB in one step; there is never a moment without the clip.
-    if (CallResult == DOZEZEDAV_OK && std::rename(s_MuxOut.c_str(), s_MuxIn.c_str()) == 0) return true;
-    RemoveFileForce(s_MuxOut);
-    return false;
-}
-
 void TProductionWindow::Timer_SpumuxTimer(TObject*) {
-    if (MuxLibrary == nullptr || !b_ThreadIsWorking.load()) return;
-    int* percent = MuxLibrary->Entries().getSubtitleMuxPercent();
-    if (percent == nullptr) return;
-    ShowMuxProgress(std::atomic_ref<int>(*percent).load());
+    if (const auto percent = Pipeline.MuxPercent()) ShowMuxProgress(*percent);
 }
 
-bool TProductionWindow::MuxSubtitles() {
-    AddLog(Language::GetMessageText(Language::kMsgStartMux));
-    SubtitledVobs.clear();
-    for (TClipInfo* clip : ClipInfo) {
-        const int r = PrepareSubtitleMux(clip);
-        if (r == kMuxNone) continue;
-        if (r == kMuxFailed) {
-            DiscardRunVobs();
-            EnterIdleState(kIdleMuxParameter);
-            return false;
-        }
-        if (RunSpumuxThread() != kWorkerDone) {
-            DiscardRunVobs();
-            EndWithProgramFailure(kIdleMuxProcess);
-            return false;
-        }
-        SubtitledVobs.push_back(clip->s_VobFile);
-    }
-    SetProgress1(100);
-    return true;
-}
-
-void TProductionWindow::DiscardRunVobs() {
-    if (!b_BuildMode || !b_DeleteTempFile) return;
-    for (TClipInfo* clip : ClipInfo) {
-        if (clip == nullptr || clip->s_VobFile.empty()) continue;
-        RemoveFileForce(Pubfunction::RemoveFileExt(clip->s_VobFile) + "_srt.vob");
-        RemoveFileForce(clip->s_VobFile);
-    }
-}
-
-int TProductionWindow::PrepareSubtitleMux(TClipInfo* Clip) {
-    if (Clip == nullptr) return kMuxFailed;
-    if (Clip->s_SubtitleFile.empty()) return kMuxNone;
-    if (!FileExists(Clip->s_SubtitleFile) || s_TempFolder.empty()) return kMuxFailed;
-    // The VOB starts at the trim start: the copy is put on the VOB's clock.
-    const TClipSpan span = ClipSpan(Clip->i_TrimStart, Clip->i_TrimEnd, Clip->i_Duration);
-    const String srt = s_TempFolder + "subtitle.srt";
-    const TSubtitleCopy copy = WriteShiftedSubtitles(Clip->s_SubtitleFile, srt, Clip->i_TrimStart,
-                                                     static_cast<long long>(span.i_ClipDuration) * 1000,
-                                                     FrameMs(i_VideoStandard));
-    // A file without a usable entry costs the clip its subtitles, not the whole run.
-    switch (copy.Result) {
-        case TSubtitleShift::NoneLeft:
-            AddLog(Language::GetMessageText(Language::kMsgNoSubtitleInTrim) + ExtractFileName(Clip->s_SubtitleFile));
-            return kMuxNone;
-        case TSubtitleShift::Unreadable:
-            AddLog(Language::GetMessageText(Language::kMsgUnreadableSubtitle) + ExtractFileName(Clip->s_SubtitleFile));
-            return kMuxNone;
-        case TSubtitleShift::Shifted: break;
-    }
-    TSubtitleXmlValues values;
-    values.s_SubtitlePath = srt;
-    values.s_CharacterSet =
-        SubtitleCharacterSet(copy.Encoding, Language::GetRegionCharacterSet(Clip->i_SubtitleLanguageIndex));
-    values.i_FontSize = Clip->i_SubtitleFontSize;
-    std::u32string codePoints;
-    CodePointsOf(copy.Text, values.s_CharacterSet, codePoints);
-    values.s_FontFile = SubtitleFontFor(Language::GetRegionFontFileName(Clip->i_SubtitleLanguageIndex), codePoints);
-    values.i_VideoStandard = i_VideoStandard;
-    const String xml = s_TempFolder + "subtitle.xml";
-    if (!WriteSubtitleXml(xml, values)) return kMuxFailed;
-    s_MuxIn = Clip->s_VobFile;
-    s_MuxOut = Pubfunction::RemoveFileExt(s_MuxIn) + "_srt.vob";
-    s_MuxXml = xml;
-    AddLog(ExtractFileName(s_MuxIn) + " <<<< " + ExtractFileName(Clip->s_SubtitleFile));
-    return kMuxReady;
+void TProductionWindow::Timer_AuthorTimer(TObject*) {
+    if (const auto megabytes = Pipeline.AuthoredMegabytes()) ShowAuthorProgress(*megabytes);
 }

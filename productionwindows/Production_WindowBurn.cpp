@@ -1,5 +1,5 @@
-// The production window's burner group and its burning step: the drive and speed lists, the
-// facade's notifications, and the burn of the authored folder with its disc questions.
+// The production window's burner group: the drive and speed lists, the Device button and the
+// burner facade's notifications during the burning step.
 #include "productionwindows/Production_Window.h"
 
 #include <map>
@@ -15,21 +15,8 @@
 namespace {
 
 constexpr int kMaxBurners = 100;
-// Room the file system and the lead-out take beyond the folder's own bytes.
-constexpr std::int64_t kBurnHeadroomBytes = 52428800;
-
-// Results of BurnFolder.
-constexpr int kBurnFailed = 0;
-constexpr int kBurnt = 1;
-constexpr int kNotBlank = 2;
-constexpr int kBadMedia = 3;
-constexpr int kTooSmall = 4;
 
 String Text(int Message) { return Language::GetMessageText(Message); }
-
-void ErrorBox(int Message) {
-    MessageDlg(Text(Language::kMsgCannotCreateBurning) + Text(Message), mtError, TMsgDlgButtons{mbOK});
-}
 
 // The Device button's re-entry guard, one per window class.
 bool& DeviceButtonGuard(const char* ClassName) {
@@ -148,80 +135,9 @@ void TProductionWindow::WMBurnerNotify(TMessage& Message) {
     }
 }
 
-void TProductionWindow::ShowBurnProgress(int Percent) { SetProgress2(Percent); }
-
-// ---- the step --------------------------------------------------------------------------------------
-
-int TProductionWindow::BurnFolder(const String& Folder) {
-    if (Folder.empty() || !DirectoryExists(Folder)) {
-        ErrorBox(Language::kMsgNoDvdFolderToBurn);
-        return kBurnFailed;
-    }
-    AddLog(Text(Language::kMsgCheckDisc));
-    switch (SelectDevice(suiComboBox_Drive->GetItemIndex())) {
-        case SELECT_DEVICE_FAILED:
-            NoteDriveInUse();
-            ErrorBox(Language::kMsgUnknownBurner);
-            return kBurnFailed;
-        case SELECT_DEVICE_NOT_BLANK: return kNotBlank;
-        case SELECT_DEVICE_BAD_MEDIA: return kBadMedia;
-        default: break;
-    }
-    AddLog(Text(Language::kMsgInsertedMedia) + GetMediaTypeNameText());
-    AddLog(Text(Language::kMsgGetSourceSize));
-    i64_FolderSize = GetFolderSize(Folder);
-    if (static_cast<double>(i64_FolderSize + kBurnHeadroomBytes) > GetDiscFreeBytes()) return kTooSmall;
-    SetBurnSpeed(suiComboBox_WriteSpeed->GetItemIndex());
-    AddLog(Text(Language::kMsgStartBurn));
-    const bool burnt = BurnDVD();
-    // The burn's last notification may still be queued: it belongs before the result line.
-    Application->ProcessMessages();
-    EjectDisc();
-    return burnt ? kBurnt : kBurnFailed;
-}
-
-// One round per disc examined: a disc swapped or erased is examined anew by the next round.
-bool TProductionWindow::BurnDisc() {
-    for (;;) {
-        int question = Language::kMsgVideoSize;
-        switch (BurnFolder(s_DVDFolder)) {
-            case kBurnt:
-                SetProgress2(100);
-                return true;
-            case kNotBlank: {
-                i_EraseCount += 1;
-                AddLog(Text(Language::kMsgStartErase) + " -- " + IntToStr(i_EraseCount));
-                const bool erased = EraseDisc();
-                AddLog(Text(Language::kMsgEraseFinishLog));
-                if (erased && i_EraseCount <= 2) continue;
-                AddLog(Text(Language::kMsgCannotErase));
-                i_EraseCount = 0;
-                question = Language::kMsgUnusableDisc;
-                break;
-            }
-            case kBadMedia: question = Language::kMsgUnusableDisc; break;
-            case kTooSmall: question = Language::kMsgDiscTooSmall; break;
-            default: EnterIdleState(kIdleBurnFailed); return false;
-        }
-        if (!AskForAnotherDisc(question)) {
-            EnterIdleState(kIdleBurnCancelled);
-            return false;
-        }
-    }
-}
-
 // The message of a drive that cannot be used says nothing of why: a held drive is told in the log.
 void TProductionWindow::NoteDriveInUse() {
     if (WasDeviceInUse()) AddLog(Text(Language::kMsgBurnerInUse));
-}
-
-bool TProductionWindow::AskForAnotherDisc(int Message) {
-    EjectDisc();
-    const int answer = MessageDlg(Text(Language::kMsgCannotCreateBurning) + Text(Message), mtConfirmation,
-                                  TMsgDlgButtons{mbOK, mbCancel});
-    Repaint();
-    LoadDisc();
-    return answer == mrOk;
 }
 
 void TProductionWindow::suiImageButton_DeviceClick(TObject*) {

@@ -190,7 +190,7 @@ TEST_F(productionMenuSteps, EachFailureEndsWithItsResultLine) {
         window->EnterBusyState();
         if (c.BadWorkFolder) {
             std::ofstream(out["plain file"]) << "x";
-            window->s_TempFolder = out["plain file"] + "/";
+            window->Pipeline.Parameters.s_TempFolder = out["plain file"] + "/";
         }
         // The chapter step on its own: its menus are made whether or not a title menu is.
         if (c.FailChapterOnly) {
@@ -199,9 +199,9 @@ TEST_F(productionMenuSteps, EachFailureEndsWithItsResultLine) {
             RunMenusAndAuthoring();
         }
         EXPECT_EQ(LastLine(), c.Last) << c.Name;
-        EXPECT_EQ(window->MediaEncoder, nullptr) << c.Name;
-        EXPECT_EQ(window->MuxLibrary, nullptr) << c.Name;
-        EXPECT_EQ(window->AuthorLibrary, nullptr) << c.Name;
+        EXPECT_EQ(window->Pipeline.MediaEncoder, nullptr) << c.Name;
+        EXPECT_EQ(window->Pipeline.MuxLibrary, nullptr) << c.Name;
+        EXPECT_EQ(window->Pipeline.AuthorLibrary, nullptr) << c.Name;
         EXPECT_TRUE(window->suiImageButton_Start->GetVisible()) << c.Name;
         fs::remove(out["plain file"]);
     }
@@ -213,7 +213,7 @@ TEST_F(productionMenuSteps, AnUnwritableAuthorXmlIsAParameterFault) {
     ASSERT_TRUE(window->CreateTitleMenu());
     ASSERT_TRUE(window->CreateChapterMenus());
     std::ofstream(out["plain file"]) << "x";
-    window->s_TempFolder = out["plain file"] + "/";
+    window->Pipeline.Parameters.s_TempFolder = out["plain file"] + "/";
     if (window->AuthorDVD()) window->EnterIdleState(1);
     EXPECT_EQ(LastLine(), "<<< Author DVD parameter wrong");
 }
@@ -265,6 +265,7 @@ TEST_F(productionMenuSteps, TheMenuFilesAndLogLines) {
     TTempFolder music("menusteps music");
     std::ofstream(music["theme.mp3"]) << "x";
     s_BackgroundMusicFile = music["theme.mp3"];
+    window->SetConvertParameters();
     window->EnterBusyState();
     ASSERT_TRUE(window->CreateTitleMenu());
     ASSERT_TRUE(window->CreateChapterMenus());
@@ -283,7 +284,7 @@ TEST_F(productionMenuSteps, TheMenuFilesAndLogLines) {
                                           "Start to create chapter menu source file >>>",
                                           "Start to create chapter menu destination file >>>"};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(window->s_MenuMusic, "NoFile");  // the chapter menu has none
+    EXPECT_EQ(window->Pipeline.s_MenuMusic, "NoFile");  // the chapter menu has none
     EXPECT_EQ(window->Label_Progress1->GetCaption(), "100 %");
 }
 
@@ -291,6 +292,7 @@ TEST_F(productionMenuSteps, WithoutATitleMenuNothingIsMade) {
     RegisterMedia();
     RegisterAuthoring();
     window->b_TitleMenu = false;
+    window->SetConvertParameters();
     ASSERT_TRUE(window->CreateTitleMenu());
     EXPECT_EQ(window->Memo_Msg->GetLines()->Count(), 0);
     EXPECT_FALSE(fs::exists(window->s_TempFolder + "Title.bmp"));
@@ -299,7 +301,7 @@ TEST_F(productionMenuSteps, WithoutATitleMenuNothingIsMade) {
 
 TEST_F(productionMenuSteps, TheFixingPassIsAnnouncedOnceAndTheTotalIsAtLeastOneMegabyte) {
     struct Step { Int64 Mb; const char* Shown; };
-    window->AuthorProgress.i_TotalVobMB = 200;
+    window->Pipeline.AuthorProgress.i_TotalVobMB = 200;
     const Step steps[] = {{100, "50 %"}, {191, "95 %"}, {192, "96 %"}, {199, "99 %"}, {260, "100 %"}};
     for (const Step& s : steps) {
         window->ShowAuthorProgress(s.Mb);
@@ -310,14 +312,14 @@ TEST_F(productionMenuSteps, TheFixingPassIsAnnouncedOnceAndTheTotalIsAtLeastOneM
         fixLines += window->Memo_Msg->GetLines()->Strings(i) == "Start to fix VOB file(s) >>>";
     EXPECT_EQ(fixLines, 1);
     window->EnterBusyState();
-    window->AuthorProgress.i_TotalVobMB = 0;
+    window->Pipeline.AuthorProgress.i_TotalVobMB = 0;
     window->ShowAuthorProgress(0);
     EXPECT_EQ(window->Label_Progress1->GetCaption(), "0 %");
     window->ShowAuthorProgress(1);
     EXPECT_EQ(window->Label_Progress1->GetCaption(), "100 %");
-    EXPECT_EQ(window->AuthorProgress.i_TotalVobMB, 1);
+    EXPECT_EQ(window->Pipeline.AuthorProgress.i_TotalVobMB, 1);
     // Megabytes past the 32-bit range are summed and scaled without wrapping.
-    window->AuthorProgress.i_TotalVobMB = Int64(3) << 31;
+    window->Pipeline.AuthorProgress.i_TotalVobMB = Int64(3) << 31;
     window->ShowAuthorProgress(Int64(3) << 30);
     EXPECT_EQ(window->Label_Progress1->GetCaption(), "50 %");
 }
@@ -394,7 +396,7 @@ TEST_F(productionMenuSteps, EachClipEncodeAsksForKeyFramesAtItsChaptersWhenTheLi
         EXPECT_TRUE(window->ConvertClips()) << c.Export;
         EXPECT_EQ(g_clipEncodes, 2) << c.Export;
         EXPECT_EQ(g_keyTimes, c.Asked) << "only the clip with chapters asks, once";
-        EXPECT_EQ(window->MediaEncoder, nullptr);
+        EXPECT_EQ(window->Pipeline.MediaEncoder, nullptr);
     }
 }
 
@@ -431,9 +433,9 @@ TEST(productionCompilerWindow, ItsModeLayoutAndSettings) {
         window.SetConvertParameters();
         window.EnterBusyState();
         EXPECT_EQ(window.i_VideoStandard, 2);
-        EXPECT_EQ(window.s_FrameSize, "720:576");
+        EXPECT_EQ(window.Pipeline.Parameters.s_FrameSize, "720:576");
         EXPECT_EQ(window.i_Aspect, 2);
-        EXPECT_EQ(window.s_MenuAspect, "16/9");
+        EXPECT_EQ(window.Pipeline.Parameters.s_MenuAspect, "16/9");
         EXPECT_EQ(g_i_OutputQuality, 2);
         window.EnterIdleState(-1);
     }

@@ -197,7 +197,7 @@ TEST_F(productionConvertWindow, ResultCodes) {
         if (c.Missing) AddClip(src["gone.mp4"]);
         Run();
         EXPECT_EQ(LastLine(), c.Last) << c.Name;
-        EXPECT_EQ(window->MediaEncoder, nullptr) << c.Name;
+        EXPECT_EQ(window->Pipeline.MediaEncoder, nullptr) << c.Name;
     }
 }
 
@@ -347,7 +347,7 @@ TEST_F(productionBuilderWindow, TheTimerShowsARisingCounterWhileTheWorkerMuxes) 
     EXPECT_EQ(Vob(), "muxed " + out["OutputVOB_0.vob"]);
     EXPECT_FALSE(fs::exists(out["OutputVOB_0_srt.vob"]));
     // Unbound and no longer timed: a poisoned counter is never read again.
-    EXPECT_EQ(window.MuxLibrary, nullptr);
+    EXPECT_EQ(window.Pipeline.MuxLibrary, nullptr);
     EXPECT_FALSE(window.Timer_Spumux->GetEnabled());
     const std::size_t ticks = shown.size();
     g_muxPercent = -12345;
@@ -672,7 +672,7 @@ TEST_F(productionRealRun, SubtitlesThatCannotBeUsedCostOnlyTheirClip) {
         EXPECT_NE(log.find(String(c.Logged) + "notes.srt"), String::npos) << c.Name << "\n" << log;
         EXPECT_EQ(Capture("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + Quoted(clip->s_VobFile))
                       .find("dvd_subtitle"), std::string::npos) << c.Name;
-        const std::string author = dozezedav_test::ReadText(window->s_AuthorXml);
+        const std::string author = dozezedav_test::ReadText(window->Pipeline.s_AuthorXml);
         EXPECT_EQ(author.find("subtitle=64"), std::string::npos) << c.Name;
         EXPECT_EQ(author.find("<subpicture"), std::string::npos) << c.Name;
         window->Close();

@@ -43,7 +43,6 @@ FARPROC Proc(auto* f) { return reinterpret_cast<FARPROC>(f); }
 class TCheckedBuilder : public TBuilderWindow {
 public:
     using TBuilderWindow::TBuilderWindow;
-    using TProductionWindow::LogOversizedFolder;
 };
 
 class productionStartChecks : public ::testing::Test {
@@ -195,13 +194,14 @@ TEST_F(productionStartChecks, AFolderLargerThanTheDiscIsLogged) {
     i_DVDType = 0;
     i_DVD5Size = 2048;  // KB: a 2 MB disc
     fs::create_directories(out["DVD_DISC/VIDEO_TS"]);
-    window->s_DVDDest = out["DVD_DISC"];
+    window->SetConvertParameters();
+    window->Pipeline.s_DVDDest = out["DVD_DISC"];
     struct Case { std::uintmax_t bytes; bool logged; };
     for (const Case& c : {Case{1024 * 1024, false}, Case{2048 * 1024, false}, Case{3 * 1024 * 1024, true}}) {
         std::ofstream(out["DVD_DISC/VIDEO_TS/VTS_01_1.VOB"]).close();
         fs::resize_file(out["DVD_DISC/VIDEO_TS/VTS_01_1.VOB"], c.bytes);
         window->Memo_Msg->GetLines()->Clear();
-        window->LogOversizedFolder();
+        window->Pipeline.LogOversizedFolder();
         ASSERT_EQ(Lines(window.get()), c.logged ? 1 : 0) << c.bytes;
         if (c.logged) {
             EXPECT_EQ(window->Memo_Msg->GetLines()->Strings(0), Language::GetMessageText(166) + "3 MB > 2 MB");

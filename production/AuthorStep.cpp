@@ -1,0 +1,93 @@
+// The authoring step: author.xml for the whole disc, the authoring library on a worker, and the
+// new folder read back as a player reads it before it counts as a disc.
+#include "production/ProductionRun.h"
+
+#include <exception>
+
+#include "core/Language.h"
+#include "model/CustomClass.h"
+#include "platform/vcl/SysUtils.h"
+
+TAuthorProject TProductionRun::AuthorProject() const {
+    TAuthorSettings settings;
+    settings.s_Dest = s_DVDDest;
+    settings.s_TempFolder = Parameters.s_TempFolder;
+    settings.s_ProgramFolder = Parameters.s_ProgramFolder;
+    settings.i_VideoStandard = Parameters.i_VideoStandard;
+    settings.i_Aspect = Parameters.i_Aspect;
+    settings.b_TitleMenu = Parameters.b_TitleMenu;
+    settings.b_RootMenu = Parameters.b_RootMenu;
+    settings.b_BackButton = HasBackButton();
+    settings.SubtitledVobs = SubtitledVobs;
+    return AuthorProjectFromClips(settings);
+}
+
+bool TProductionRun::WriteAuthorXml() {
+    try {
+        s_DVDDest = ChooseDvdFolder(Parameters.s_OutputFolder, Parameters.s_VolumeName);
+        s_DVDFolder = s_DVDDest + "/VIDEO_TS/";
+        s_AuthorXml = Parameters.s_TempFolder + "author.xml";
+        const TAuthorProject project = AuthorProject();
+        TAuthorXml xml(project);
+        if (!xml.WriteAuthorXml(s_AuthorXml)) return false;
+        m_expected = ExpectedDisc(project);
+        AuthorProgress.i_TotalVobMB = TotalVobMB(Parameters.Clips);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TStepEnd TProductionRun::AuthorDVD() {
+    m_host.Log(Language::GetMessageText(Language::kMsgStartAuthorFile));
+    if (!WriteAuthorXml()) return {kIdleAuthorParameter};
+    m_host.Log(Language::GetMessageText(Language::kMsgStartAuthorDirectory));
+    const int r = RunAuthorThread();
+    if (r == kWorkerNoLibrary) return {kIdleAuthorNotStarted};
+    if (r != kWorkerDone) return ProgramFailure(kIdleAuthorProcess);
+    m_host.ShowProgress(100);
+    LogOversizedFolder();
+    // Only the all-in-one run made the clip VOBs; the compile-mode ones are the user's.
+    if (Parameters.IsBuild() && Parameters.b_DeleteTempFile)
+        for (TClipInfo* clip : Parameters.Clips) DeleteFile(clip->s_VobFile);
+    return {};
+}
+
+void TProductionRun::LogOversizedFolder() {
+    const Int64 capacityKB = Parameters.i_DiscCapacityKB;
+    const Int64 folderKB = FolderSizeKB(s_DVDDest);
+    if (folderKB <= capacityKB) return;
+    m_host.Log(Language::GetMessageText(Language::kMsgFolderLargerThanDisc) + IntToStr(folderKB / 1024) + " MB > " +
+               IntToStr(capacityKB / 1024) + " MB");
+}
+
+// kWorkerDone the folder was authored and reads back with the titles, chapters and aspect
+// author.xml asked for; kWorkerNotDone it was not (no folder is left); kWorkerNoLibrary no library.
+int TProductionRun::RunAuthorThread() {
+    AuthorLibrary = TAuthoringLibrary::Load(AuthoringLibraryName);
+    if (AuthorLibrary == nullptr) return kWorkerNoLibrary;
+    m_host.TimeStep(TStepTimer::Author, true);
+    // On the worker: only the library call.
+    const int result = WaitForWorker([this, author = AuthorLibrary->Entries().author_main] {
+        try {
+            return author(s_AuthorXml.c_str()) == DOZEZEDAV_OK ? kWorkerDone : kWorkerNotDone;
+        } catch (...) {
+            return kWorkerNotDone;
+        }
+    });
+    m_host.TimeStep(TStepTimer::Author, false);
+    m_programFailure =
+        result == kWorkerDone ? String() : LibraryFailure(AuthorLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_AUTHOR);
+    AuthorLibrary.reset();
+    if (result != kWorkerDone) return kWorkerNotDone;
+    if (!FileExists(s_DVDFolder + "VIDEO_TS.IFO")) {
+        DiscardAuthoredFolder(s_DVDDest);
+        return kWorkerNotDone;
+    }
+    String problem;
+    if (!VerifyAuthoredFolder(s_DVDDest, m_expected, &problem)) {
+        m_host.Log(problem);
+        return kWorkerNotDone;
+    }
+    return kWorkerDone;
+}

@@ -1,0 +1,72 @@
+// The clip conversion step: each clip to a DVD-compliant VOB in the output folder, by the media
+// library's blocking encode.
+#include "production/ProductionRun.h"
+
+#include "core/Language.h"
+#include "core/MediaLibrary.h"
+#include "model/CustomClass.h"
+#include "model/MenuObjects.h"
+#include "platform/vcl/SysUtils.h"
+#include "production/ClipConversion.h"
+
+TStepEnd TProductionRun::ConvertClips() {
+    m_host.Log(Language::GetMessageText(Language::kMsgStartConvert));
+    // An output folder that can't take the files fails before any encode.
+    if (!FolderIsWritable(Parameters.s_OutputFolder)) return {kIdleConvertParameter};
+    for (std::size_t i = 0; i < Parameters.Clips.size(); ++i) {
+        String output;
+        if (!PrepareClip(i, output)) return {kIdleConvertParameter};
+        const TClipInfo& clip = *Parameters.Clips[i];
+        const int r = RunConvert(clip, output);
+        // A finished clip shows its whole length, whatever the last timer reading was.
+        if (!m_host.UserAborted() && r != kEncodeFailed && r != kEncodeNoLibrary)
+            m_host.ClipFinished(ClipSpan(clip.i_TrimStart, clip.i_TrimEnd, clip.i_Duration).i_ClipDuration);
+        if (m_host.UserAborted()) return {kIdleUserAbort};
+        if (r == kEncodeFailed) return {kIdleConvertProcess};
+        if (r == kEncodeNoLibrary) return {kIdleConvertNotStarted};
+    }
+    m_host.ShowProgress(100);
+    return {};
+}
+
+// The clip's output name, taken by the clip as its VOB; false when its source is missing.
+bool TProductionRun::PrepareClip(std::size_t Index, String& Output) {
+    TClipInfo* clip = Parameters.Clips[Index];
+    if (clip == nullptr) return false;
+    m_host.ClipStarted(ClipSpan(clip->i_TrimStart, clip->i_TrimEnd, clip->i_Duration).i_ClipDuration);
+    Output = OutputVobName(Parameters.s_OutputFolder, static_cast<int>(Index),
+                           [](const String& f) { return FileExists(f); });
+    clip->s_VobFile = Output;
+    m_host.Log(ExtractFileName(clip->s_FileName) + " >>>> " + ExtractFileName(Output));
+    return FileExists(clip->s_FileName);
+}
+
+int TProductionRun::RunConvert(const TClipInfo& Clip, const String& Output) {
+    MediaEncoder = TMediaEncoder::Load(MediaLibraryName);
+    if (MediaEncoder == nullptr) return kEncodeNoLibrary;
+    const TMediaEncodeEntries& encoder = MediaEncoder->Entries();
+    DeleteFile(Output);
+    // Chapters land exactly where a key frame starts a new unit; a library that can't place them
+    // leaves them to the nearest one.
+    const String keyTimes = ClipKeyTimes(Clip);
+    if (encoder.X_SetPar_KeyTimes != nullptr && !keyTimes.empty()) encoder.X_SetPar_KeyTimes(keyTimes.c_str());
+    TClipEncodeArguments arguments = ClipEncodeArgumentsFor(Parameters, Clip, Output);
+    arguments.p_Window = reinterpret_cast<void*>(m_host.MessageWindow());
+    m_host.TimeStep(TStepTimer::Convert, true);
+    const int r = CallClipEncoder(encoder, arguments);
+    m_host.TimeStep(TStepTimer::Convert, false);
+    MediaEncoder.reset();
+    return r;
+}
+
+// The clip's chapter times from the output's start ("0,2,5"); empty when it has no chapters.
+String TProductionRun::ClipKeyTimes(const TClipInfo& Clip) const {
+    if (Clip.ChapterMenu == nullptr) return "";
+    std::vector<int> times;
+    for (int j = 0; const TSubButtonImage* button = Clip.ChapterMenu->GetButton(j); ++j) times.push_back(button->i_ChapterTime);
+    if (times.empty()) return "";
+    String text = "0";
+    for (int t : TitleChapters(times, Clip.i_TrimStart, ClipVobSeconds(Clip)).Times)
+        if (t > 0) text += "," + IntToStr(t);
+    return text;
+}

@@ -1,0 +1,132 @@
+// The subtitle mux step: each clip's text subtitles, put on the VOB's clock, muxed into its VOB
+// by the authoring library on a worker.
+#include "production/ProductionRun.h"
+
+#include <cstdio>
+
+#include "core/Language.h"
+#include "core/Pubfunction.h"
+#include "model/CustomClass.h"
+#include "platform/vcl/SysUtils.h"
+#include "production/ClipConversion.h"
+#include "production/SubtitleEncoding.h"
+#include "production/SubtitleMux.h"
+#include "production/SubtitleTiming.h"
+
+namespace {
+
+// One frame of the run's standard, rounded up: an entry shorter than it never shows.
+long long FrameMs(int VideoStandard) { return VideoStandard == PalStandard ? 40 : 34; }
+
+void RemoveFileForce(const String& Path) {
+    SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFile(Path);
+}
+
+}  // namespace
+
+TStepEnd TProductionRun::MuxSubtitles() {
+    m_host.Log(Language::GetMessageText(Language::kMsgStartMux));
+    SubtitledVobs.clear();
+    for (TClipInfo* clip : Parameters.Clips) {
+        const int r = PrepareSubtitleMux(clip);
+        if (r == kMuxNone) continue;
+        if (r == kMuxFailed) {
+            DiscardRunVobs();
+            return {kIdleMuxParameter};
+        }
+        if (RunSpumuxThread() != kWorkerDone) {
+            DiscardRunVobs();
+            return ProgramFailure(kIdleMuxProcess);
+        }
+        SubtitledVobs.push_back(clip->s_VobFile);
+    }
+    m_host.ShowProgress(100);
+    return {};
+}
+
+// A run that stops at the subtitle mux takes its converted VOBs with it, unless the user keeps
+// the work files.
+void TProductionRun::DiscardRunVobs() {
+    if (!Parameters.IsBuild() || !Parameters.b_DeleteTempFile) return;
+    for (TClipInfo* clip : Parameters.Clips) {
+        if (clip == nullptr || clip->s_VobFile.empty()) continue;
+        RemoveFileForce(Pubfunction::RemoveFileExt(clip->s_VobFile) + "_srt.vob");
+        RemoveFileForce(clip->s_VobFile);
+    }
+}
+
+int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip) {
+    if (Clip == nullptr) return kMuxFailed;
+    if (Clip->s_SubtitleFile.empty()) return kMuxNone;
+    const String& temp = Parameters.s_TempFolder;
+    if (!FileExists(Clip->s_SubtitleFile) || temp.empty()) return kMuxFailed;
+    // The VOB starts at the trim start: the copy is put on the VOB's clock.
+    const TClipSpan span = ClipSpan(Clip->i_TrimStart, Clip->i_TrimEnd, Clip->i_Duration);
+    const String srt = temp + "subtitle.srt";
+    const TSubtitleCopy copy = WriteShiftedSubtitles(Clip->s_SubtitleFile, srt, Clip->i_TrimStart,
+                                                     static_cast<long long>(span.i_ClipDuration) * 1000,
+                                                     FrameMs(Parameters.i_VideoStandard));
+    // A file without a usable entry costs the clip its subtitles, not the whole run.
+    switch (copy.Result) {
+        case TSubtitleShift::NoneLeft:
+            m_host.Log(Language::GetMessageText(Language::kMsgNoSubtitleInTrim) + ExtractFileName(Clip->s_SubtitleFile));
+            return kMuxNone;
+        case TSubtitleShift::Unreadable:
+            m_host.Log(Language::GetMessageText(Language::kMsgUnreadableSubtitle) + ExtractFileName(Clip->s_SubtitleFile));
+            return kMuxNone;
+        case TSubtitleShift::Shifted: break;
+    }
+    TSubtitleXmlValues values;
+    values.s_SubtitlePath = srt;
+    values.s_CharacterSet =
+        SubtitleCharacterSet(copy.Encoding, Language::GetRegionCharacterSet(Clip->i_SubtitleLanguageIndex));
+    values.i_FontSize = Clip->i_SubtitleFontSize;
+    std::u32string codePoints;
+    CodePointsOf(copy.Text, values.s_CharacterSet, codePoints);
+    values.s_FontFile = SubtitleFontFor(Language::GetRegionFontFileName(Clip->i_SubtitleLanguageIndex), codePoints);
+    values.i_VideoStandard = Parameters.i_VideoStandard;
+    const String xml = temp + "subtitle.xml";
+    if (!WriteSubtitleXml(xml, values)) return kMuxFailed;
+    m_muxIn = Clip->s_VobFile;
+    m_muxOut = Pubfunction::RemoveFileExt(m_muxIn) + "_srt.vob";
+    m_muxXml = xml;
+    m_host.Log(ExtractFileName(m_muxIn) + " <<<< " + ExtractFileName(Clip->s_SubtitleFile));
+    return kMuxReady;
+}
+
+// Bind, time, run the worker and wait, free, then put the muxed file in place. kWorkerDone the
+// muxed file replaced the VOB, kWorkerNotDone it did not (or no thread), kWorkerNoLibrary no
+// library.
+int TProductionRun::RunSpumuxThread() {
+    MuxLibrary = TSubtitleMuxLibrary::Load(AuthoringLibraryName);
+    if (MuxLibrary == nullptr) return kWorkerNoLibrary;
+    if (FileExists(m_muxOut)) RemoveFileForce(m_muxOut);
+    m_host.TimeStep(TStepTimer::Spumux, true);
+    // On the worker: only the library call. Its result is the module's (DOZEZEDAV_OK on success).
+    const int result = WaitForWorker([this, mux = MuxLibrary->Entries().spumux_main] {
+        try {
+            return mux(m_muxXml.c_str(), m_muxIn.c_str(), m_muxOut.c_str());
+        } catch (...) {
+            return kCallThrew;
+        }
+    });
+    m_host.TimeStep(TStepTimer::Spumux, false);
+    m_programFailure = result == DOZEZEDAV_OK
+                           ? String()
+                           : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX);
+    // Unbound before anything else: no timer tick may read a counter of an unloaded module.
+    MuxLibrary.reset();
+    if (result == kNoWorker) return kWorkerNotDone;
+    return FinishMux(result) ? kWorkerDone : kWorkerNotDone;
+}
+
+// The muxed file takes the VOB's name in one rename, so a failure leaves the VOB as it was.
+bool TProductionRun::FinishMux(int CallResult) {
+    if (!FileExists(m_muxOut)) return false;
+    SetFileAttributesA(m_muxOut.c_str(), FILE_ATTRIBUTE_NORMAL);
+    // rename(2) replaces the VOB in one step; there is never a moment without the clip.
+    if (CallResult == DOZEZEDAV_OK && std::rename(m_muxOut.c_str(), m_muxIn.c_str()) == 0) return true;
+    RemoveFileForce(m_muxOut);
+    return false;
+}

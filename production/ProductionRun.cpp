@@ -1,0 +1,88 @@
+// What the steps share: the run's start, the worker with its wait, and the counters the host
+// reads while a step runs.
+#include "production/ProductionRun.h"
+
+#include <atomic>
+
+#include "core/Language.h"
+#include "core/Pubfunction.h"
+#include "platform/vcl/Forms.h"
+
+TProductionRun::~TProductionRun() {
+    MediaEncoder.reset();
+    MuxLibrary.reset();
+    AuthorLibrary.reset();
+}
+
+void TProductionRun::BeginRun() {
+    AuthorProgress.b_FixLogged = false;
+    i_EraseCount = 0;
+}
+
+void TProductionRun::StopEncode() {
+    if (MediaEncoder != nullptr) MediaEncoder->Entries().X_StopConvert();
+}
+
+bool TProductionRun::ReadEncodeInfo(std::int32_t (&Info)[3]) const {
+    if (MediaEncoder == nullptr) return false;
+    MediaEncoder->Entries().X_Get_Info(Info);
+    return true;
+}
+
+std::optional<int> TProductionRun::MuxPercent() const {
+    if (MuxLibrary == nullptr || !b_ThreadIsWorking.load()) return std::nullopt;
+    int* percent = MuxLibrary->Entries().getSubtitleMuxPercent();
+    if (percent == nullptr) return std::nullopt;
+    return std::atomic_ref<int>(*percent).load();
+}
+
+std::optional<Int64> TProductionRun::AuthoredMegabytes() const {
+    if (AuthorLibrary == nullptr || !b_ThreadIsWorking.load()) return std::nullopt;
+    int* mb = AuthorLibrary->Entries().getVOBsMB();
+    if (mb == nullptr) return std::nullopt;
+    return std::atomic_ref<int>(*mb).load();
+}
+
+int TProductionRun::AuthorPercent(Int64 Megabytes) {
+    bool fixStarts = false;
+    const int percent = AuthorProgress.Show(Megabytes, fixStarts);
+    if (fixStarts) m_host.Log(Language::GetMessageText(Language::kMsgStartFixVob));
+    return percent;
+}
+
+// Runs Work on a worker while this thread keeps its messages flowing; the worker's result, or
+// kNoWorker when no thread could be made. The worker signals m_workerDone as it finishes, so
+// the wait ends then rather than at the next 100 ms slice. The worker's last touch of the run:
+// the result first, then the wake-up, then the flag that lets the waiter go on (and close the
+// event).
+int TProductionRun::WaitForWorker(std::function<int()> Work) {
+    m_workerDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    b_ThreadIsWorking.store(true);
+    const bool started = m_host.StartWorker([this, Work = std::move(Work)] {
+        i_ThreadReturnVal.store(Work());
+        if (m_workerDone != nullptr) SetEvent(m_workerDone);
+        b_ThreadIsWorking.store(false);
+    });
+    if (!started) b_ThreadIsWorking.store(false);
+    while (b_ThreadIsWorking.load()) {
+        WaitForSingleObject(m_workerDone, 100);
+        Application->ProcessMessages();
+    }
+    CloseHandle(m_workerDone);
+    m_workerDone = nullptr;
+    return started ? i_ThreadReturnVal.load() : kNoWorker;
+}
+
+// A step that failed at a program's hands: the reason line, then the step's result line.
+TStepEnd TProductionRun::ProgramFailure(TIdleReason Reason) {
+    if (!m_programFailure.empty()) m_host.Log(Language::GetMessageText(Language::kMsgReason) + m_programFailure);
+    m_programFailure.clear();
+    return {Reason};
+}
+
+String TProductionRun::LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry) {
+    if (LastFailure == nullptr) return "";
+    char text[512] = "";
+    LastFailure(Entry, text, sizeof text);
+    return text;
+}

@@ -1,0 +1,218 @@
+// The production pipeline: the steps a run window starts, and what they report.
+//
+//   TProductionRun run(Host);                       Host: what the steps tell and ask (a window)
+//   run.Parameters = RunParametersFor(Settings, ClipInfo);   once per run
+//   run.ConvertClips(); run.MuxSubtitles(); run.CreateTitleMenu(); run.CreateChapterMenus();
+//   run.AuthorDVD(); run.BurnDisc(Folder, Drive, Speed);     the mode's steps, in this order
+//
+// Each step ends done or with the idle reason the run ends with; the reason's result line is the
+// host's to write. All on the user-interface thread: the clip and menu encodes are blocking calls
+// that keep the thread's messages flowing; each mux and the authoring run their library call on a
+// worker the host starts while this thread waits with its messages flowing. Only this thread
+// binds, times and frees a library; the worker only calls into it. A folder the authoring library
+// made counts as a disc only once it reads back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/LanguageMessages.h"
+#include "libs/dozezedav/Dozezedav.h"
+#include "platform/win32/Windows.h"
+#include "production/AuthorXml.h"
+#include "production/AuthoredDisc.h"
+#include "production/ClipEncode.h"
+#include "production/MenuFiles.h"
+#include "production/RunParameters.h"
+
+class TSubChapter;
+
+constexpr const char* AuthoringLibraryName = "dozezedav.dll";
+
+// Which run of the authoring library a binding is for.
+enum class TAuthoringJob { SubtitleMux, Authoring };
+
+// The authoring library's entry points, bound for one run: the run's own are required, the
+// other run's are bound when present.
+template <TAuthoringJob Job>
+struct TAuthoringEntries {
+    spumux_main_fn spumux_main = nullptr;
+    getSubtitleMuxPercent_fn getSubtitleMuxPercent = nullptr;
+    author_main_fn author_main = nullptr;
+    getVOBsMB_fn getVOBsMB = nullptr;
+    dozezedav_last_failure_fn dozezedav_last_failure = nullptr;   // a library without it gives no reason
+    template <typename Bind>
+    void ForEachEntry(Bind&& Entry) {
+        constexpr TEntryNeed mux = Job == TAuthoringJob::SubtitleMux ? TEntryNeed::Required : TEntryNeed::Optional;
+        constexpr TEntryNeed author = Job == TAuthoringJob::Authoring ? TEntryNeed::Required : TEntryNeed::Optional;
+        Entry("spumux_main", spumux_main, mux);
+        Entry("getSubtitleMuxPercent", getSubtitleMuxPercent, mux);
+        Entry("author_main", author_main, author);
+        Entry("getVOBsMB", getVOBsMB, author);
+        Entry("dozezedav_last_failure", dozezedav_last_failure, TEntryNeed::Optional);
+    }
+};
+using TSubtitleMuxLibrary = TModuleBinding<TAuthoringEntries<TAuthoringJob::SubtitleMux>>;
+using TAuthoringLibrary = TModuleBinding<TAuthoringEntries<TAuthoringJob::Authoring>>;
+
+// Why a run went idle. The reason's log line is message kMsgUserAbort + reason (the
+// "<<< ..." lines of the message table); kIdleQuiet logs none.
+enum TIdleReason : int {
+    kIdleQuiet = -1,
+    kIdleUserAbort = 0,
+    kIdleFinished = 1,
+    kIdleConvertParameter = 2,
+    kIdleConvertProcess = 3,
+    kIdleMuxParameter = 4,
+    kIdleMuxProcess = 5,
+    kIdleTitleMenuParameter = 6,
+    kIdleTitleMenuConvert = 7,
+    kIdleTitleMenuMux = 8,
+    kIdleChapterMenuParameter = 9,
+    kIdleChapterMenuConvert = 10,
+    kIdleChapterMenuMux = 11,
+    kIdleAuthorParameter = 12,
+    kIdleAuthorProcess = 13,
+    kIdleAuthorNotStarted = 14,
+    kIdleConvertNotStarted = 15,
+    kIdleBurnCancelled = 16,
+    kIdleBurnFailed = 17,
+};
+static_assert(Language::kMsgUserAbort + int{kIdleBurnFailed} == Language::kMsgBurnProcessWrong);
+
+// How a step ended: done, or the reason the run goes idle with.
+struct TStepEnd {
+    std::optional<TIdleReason> Reason;
+    bool Done() const { return !Reason; }
+};
+
+// The library counters a host may read on a timer while a step runs.
+enum class TStepTimer { Convert, Spumux, Author };
+
+// What the steps tell and ask of whoever runs them. Every call comes on the user-interface thread.
+class TStepHost {
+public:
+    virtual ~TStepHost() = default;
+    virtual void Log(const String& Text) = 0;
+    virtual void ShowProgress(int Percent) { (void)Percent; }       // the step's bar
+    virtual void ShowBurnProgress(int Percent) { (void)Percent; }   // the burning bar
+    // A clip's encode starts, and ends with its whole length done.
+    virtual void ClipStarted(int DurationSec) { (void)DurationSec; }
+    virtual void ClipFinished(int DurationSec) { (void)DurationSec; }
+    // The step's library counter may be read (TProductionRun's readers) from now until Off.
+    virtual void TimeStep(TStepTimer Timer, bool On) { (void)Timer, (void)On; }
+    // Starts Work on a worker; false when no thread could be made.
+    virtual bool StartWorker(std::function<void()> Work) { return Win32_RunOnWorker(std::move(Work)); }
+    // Stop was confirmed.
+    virtual bool UserAborted() const { return false; }
+    // The window whose messages the media library keeps flowing; null without one.
+    virtual HWND MessageWindow() const { return nullptr; }
+    // The burner's questions: Message's "try another disc?" (true for OK), and a failure box.
+    virtual bool AskForAnotherDisc(int Message) { (void)Message; return false; }
+    virtual void TellBurnFailure(int Message) { (void)Message; }
+};
+
+class TProductionRun {
+public:
+    explicit TProductionRun(TStepHost& Host) : m_host(Host) {}
+    ~TProductionRun();
+    TProductionRun(const TProductionRun&) = delete;
+    TProductionRun& operator=(const TProductionRun&) = delete;
+
+    TRunParameters Parameters;
+    // A new run: its counters and notes start over.
+    void BeginRun();
+
+    // ---- the steps ----------------------------------------------------------------------------
+    TStepEnd ConvertClips();
+    TStepEnd MuxSubtitles();
+    TStepEnd CreateTitleMenu();
+    TStepEnd CreateChapterMenus();
+    TStepEnd AuthorDVD();
+    // The burn of Folder with the drive and speed of the window's lists; a disc swapped or erased
+    // is examined anew.
+    TStepEnd BurnDisc(const String& Folder, int Drive, int Speed);
+    // author.xml for the whole disc, and where the disc goes; false when it could not be written.
+    bool WriteAuthorXml();
+    // A folder larger than the chosen disc is told in the log, so a run that ends "finished" does
+    // not leave the person believing it fits.
+    void LogOversizedFolder();
+
+    // ---- read while a step runs (the host's timers and Stop) ------------------------------------
+    bool IsEncoding() const { return MediaEncoder != nullptr; }
+    void StopEncode();
+    // The encoder's seconds done, frames per second and frames written; false when none runs.
+    bool ReadEncodeInfo(std::int32_t (&Info)[3]) const;
+    std::optional<int> MuxPercent() const;
+    std::optional<Int64> AuthoredMegabytes() const;
+    // Bar 1's percent for the authored megabytes; logs the fixing pass's start once.
+    int AuthorPercent(Int64 Megabytes);
+
+    // ---- what the steps leave ---------------------------------------------------------------------
+    std::vector<String> SubtitledVobs;   // the clip VOBs this run gave a subtitle stream
+    String s_MenuMusic;                  // the last menu encode's music, or "NoFile"
+    String s_AuthorXml;
+    String s_DVDDest;                    // the folder author.xml names (holds VIDEO_TS)
+    String s_DVDFolder;                  // its VIDEO_TS folder, the one the burning step burns
+    TAuthorProgress AuthorProgress;      // the clip VOBs' total and the fixing pass's note
+    bool b_BackButtonUsable = true;      // false once a back picture failed to load
+    int i_EraseCount = 0;
+
+    // library bindings, each held only while its step runs
+    std::unique_ptr<TMediaEncoder> MediaEncoder;
+    std::unique_ptr<TSubtitleMuxLibrary> MuxLibrary;
+    std::unique_ptr<TAuthoringLibrary> AuthorLibrary;
+
+private:
+    // A clip or menu encode: the media library's answer, or no library to call.
+    enum TEncodeResult : int { kEncodeFailed = -1, kEncodeOk = 0, kEncodeNoLibrary = 2 };
+    // A step run on the worker.
+    enum TWorkerResult : int { kWorkerNotDone = 0, kWorkerDone = 1, kWorkerNoLibrary = 2 };
+    // Preparing a menu's files: kMenuNone when there is no such menu to make.
+    enum TMenuPrepareResult : int { kMenuNotMade = 0, kMenuReady = 1, kMenuNone = 2 };
+    // Preparing a clip's subtitle mux: kMuxNone when the clip goes without.
+    enum TMuxPrepareResult : int { kMuxFailed = -1, kMuxNone = 0, kMuxReady = 1 };
+    static constexpr int kNoWorker = -1000000;
+    // A library call that threw: none of the module's own codes, so a failure.
+    static constexpr int kCallThrew = -1;
+
+    TStepHost& m_host;
+    // the next mux: its XML, the VOB it muxes into and the file it writes
+    String m_muxXml, m_muxIn, m_muxOut;
+    // the next menu encode's picture and VOB
+    String m_menuBmp, m_menuVob;
+    TExpectedDisc m_expected;            // what the authored folder must read back as
+    String m_programFailure;             // why the last mux or authoring failed, as the library says
+    HANDLE m_workerDone = nullptr;
+
+    // clips
+    bool PrepareClip(std::size_t Index, String& Output);
+    int RunConvert(const TClipInfo& Clip, const String& Output);
+    String ClipKeyTimes(const TClipInfo& Clip) const;
+    // the worker and the mux
+    int WaitForWorker(std::function<int()> Work);
+    int RunSpumuxThread();
+    bool FinishMux(int CallResult);
+    int PrepareSubtitleMux(TClipInfo* Clip);
+    TStepEnd ProgramFailure(TIdleReason Reason);
+    // The library's reason for its last failed call of Entry, while it is still bound; "" when
+    // the library keeps none.
+    static String LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry);
+    void DiscardRunVobs();
+    // menus
+    TMenuPictures MenuPictures() const;
+    using TMenuWriter = std::function<int(TMenuPictures& Pictures, int BackWidth, int BackHeight)>;
+    int PrepareMenuFiles(const TMenuFiles& Files, const TMenuWriter& Write);
+    int ConvertMenuToVob();
+    TStepEnd EncodeAndMuxMenu(TIdleReason ConvertFailed, TIdleReason MuxFailed, int StartMessage, int MuxMessage);
+    // authoring
+    bool HasBackButton() const;
+    TAuthorProject AuthorProject() const;
+    int RunAuthorThread();
+    // burning
+    int BurnFolder(const String& Folder, int Drive, int Speed);
+    bool TryAnotherDisc(int Message);
+};
