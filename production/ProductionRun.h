@@ -113,6 +113,11 @@ public:
     // The burner's questions: Message's "try another disc?" (true for OK), and a failure box.
     virtual bool AskForAnotherDisc(int Message) { (void)Message; return false; }
     virtual void TellBurnFailure(int Message) { (void)Message; }
+    // The questions before a run: a box with OK, a Yes/No question (true for Yes), and Message's
+    // OK/Cancel question captioned "Burn to disc ?" (true for OK).
+    virtual void Inform(const String& Text) { (void)Text; }
+    virtual bool AskYesNo(const String& Text) { (void)Text; return false; }
+    virtual bool AskBurnQuestion(int Message) { (void)Message; return false; }
 };
 
 class TProductionRun {

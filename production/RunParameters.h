@@ -67,6 +67,8 @@ struct TRunSettings {
     String s_TitleMusic;                // the title menu's music file
     int i_MenuDuration = 5;             // seconds of a menu with music
     Int64 i_DiscCapacityKB = 0;         // the chosen disc
+    bool b_Dvd9Disc = false;            // it is a double-layer one
+    int i_DiscKBPerMinute = 0;          // a clip's estimated KB per minute on the disc
 };
 
 // The settings with what follows from them: the standard's and aspect's values, the bitrate and

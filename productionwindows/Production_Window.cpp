@@ -17,6 +17,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "menu/SetupMenu_Window.h"
 #include "production/ClipConversion.h"
+#include "production/StartChecks.h"
 
 namespace {
 
@@ -60,6 +61,16 @@ public:
     void TellBurnFailure(int Message) override {
         MessageDlg(Language::GetMessageText(Language::kMsgCannotCreateBurning) + Language::GetMessageText(Message),
                    mtError, TMsgDlgButtons{mbOK});
+    }
+    void Inform(const String& Text) override { MessageDlg(Text, mtInformation, TMsgDlgButtons{mbOK}); }
+    bool AskYesNo(const String& Text) override {
+        return MessageDlg(Text, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
+    }
+    // Captioned as the question it asks: burn to disc?
+    bool AskBurnQuestion(int Message) override {
+        return GetInteractionService()->MessageBox(Language::GetMessageText(Message),
+                                                   Language::GetMessageText(Language::kMsgBurnQuestionCaption),
+                                                   mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}) == mrOk;
     }
 
 private:
@@ -345,75 +356,19 @@ void TProductionWindow::ShowBurnProgress(int Percent) { SetProgress2(Percent); }
 
 bool TProductionWindow::CheckBeforeStart() {
     b_SkipBurn = 0;
-    if ((b_BuildMode || b_ConvertMode || b_CompileMode) && ClipInfo.empty()) {
-        MessageDlg(Language::GetMessageText(Language::kMsgNoFileToConvert), mtInformation, TMsgDlgButtons{mbOK});
-        return false;
-    }
-    if (!CheckFolders()) return false;
-    if (!b_BuildMode && !b_CompileMode) return true;
-    if (!CheckDiscCapacity()) return false;
-    return CheckBurnerAndDisc();
-}
-
-// Every folder the run writes into is usable before anything is encoded: the output folder
-// takes files and is not the work folder (emptied after each run), and the menus and the
-// authoring project have a work folder to go to.
-bool TProductionWindow::CheckFolders() {
-    const bool writesOutput = b_BuildMode || b_ConvertMode || b_CompileMode;
-    if (!writesOutput) return true;
-    if (Pubfunction::IsInWorkFolder(g_s_OutputFolder)) {
-        MessageDlg(Language::GetMessageText(Language::kMsgOutputIsWorkFolder) + g_s_OutputFolder, mtInformation,
-                   TMsgDlgButtons{mbOK});
-        return false;
-    }
-    if (!FolderIsWritable(g_s_OutputFolder)) {
-        MessageDlg(Language::GetMessageText(Language::kMsgOutputFolderNotWritable) + g_s_OutputFolder, mtInformation,
-                   TMsgDlgButtons{mbOK});
-        return false;
-    }
-    if (!b_BuildMode && !b_CompileMode) return true;
-    if (s_TempFolder.empty()) s_TempFolder = ChooseWorkFolder(ExePath);
-    if (!s_TempFolder.empty()) return true;
-    String places;
-    for (const String& place : Pubfunction::WorkFolderPlaces(ExePath)) places += "\n" + place;
-    MessageDlg(Language::GetMessageText(Language::kMsgNoWorkFolder) + places, mtInformation, TMsgDlgButtons{mbOK});
-    return false;
-}
-
-// A project larger than the chosen disc goes on only when the user says so.
-bool TProductionWindow::CheckDiscCapacity() {
-    const bool dvd9 = i_DVDType == 1;
-    if (DiscSize::FitsOnDisc(ProjectEstimateKB(m_mode, ClipInfo, i_DiscSizePerMin), dvd9 ? i_DVD9Size : i_DVD5Size))
-        return true;
-    const String text = Language::GetMessageText(dvd9 ? Language::kMsgOverDvd9 : Language::kMsgOverDvd5) + "\n\n" +
-                        Language::GetMessageText(Language::kMsgGoOnAnyway);
-    return MessageDlg(text, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
-}
-
-// The burner and disc questions are captioned as the question they ask: burn to disc?
-bool TProductionWindow::AskBurnQuestion(int Message) {
-    return GetInteractionService()->MessageBox(Language::GetMessageText(Message),
-                                               Language::GetMessageText(Language::kMsgBurnQuestionCaption),
-                                               mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}) == mrOk;
+    // The menus and the authoring project need a work folder; the one chosen at show may be gone.
+    if (s_TempFolder.empty() && (b_BuildMode || b_CompileMode)) s_TempFolder = ChooseWorkFolder(ExePath);
+    return Decided(CheckRunStart(RunParametersFor(RunSettings(), ClipInfo), suiComboBox_Drive->GetItemIndex(),
+                                 *m_stepHost));
 }
 
 bool TProductionWindow::CheckBurnerAndDisc() {
-    switch (SelectDevice(suiComboBox_Drive->GetItemIndex())) {
-        case SELECT_DEVICE_FAILED:
-            NoteDriveInUse();
-            if (AskBurnQuestion(Language::kMsgNoWritableBurner)) return false;
-            b_SkipBurn = 1;
-            return true;
-        case SELECT_DEVICE_BAD_MEDIA:
-            if (AskBurnQuestion(Language::kMsgInsertBlankDisc)) {
-                EjectDisc();
-                return false;
-            }
-            b_SkipBurn = 1;
-            return true;
-        default:
-            return true;
-    }
+    return Decided(::CheckBurnerAndDisc(suiComboBox_Drive->GetItemIndex(), *m_stepHost));
+}
+
+bool TProductionWindow::Decided(TStartVerdict Verdict) {
+    if (Verdict == TStartVerdict::GoWithoutBurning) b_SkipBurn = 1;
+    return Verdict != TStartVerdict::Stay;
 }
 
 TRunSettings TProductionWindow::RunSettings() const {
@@ -443,7 +398,9 @@ TRunSettings TProductionWindow::RunSettings() const {
     }
     settings.s_TitleMusic = s_BackgroundMusicFile;
     settings.i_MenuDuration = i_MenuDuration;
-    settings.i_DiscCapacityKB = i_DVDType == 1 ? i_DVD9Size : i_DVD5Size;
+    settings.b_Dvd9Disc = i_DVDType == 1;
+    settings.i_DiscCapacityKB = settings.b_Dvd9Disc ? i_DVD9Size : i_DVD5Size;
+    settings.i_DiscKBPerMinute = i_DiscSizePerMin;
     return settings;
 }
 

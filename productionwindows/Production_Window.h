@@ -16,6 +16,7 @@
 #include "platform/win32/Win32Typed.h"
 #include "platform/win32/Windows.h"
 #include "production/ProductionRun.h"
+#include "production/StartChecks.h"
 #include "skin/controls/SUIComboBox.h"
 #include "skin/controls/SUIEdit.h"
 #include "skin/controls/SUIGroupBox.h"
@@ -133,7 +134,6 @@ class TProductionWindow : public TForm {
     void suiComboBox_DriveChange(TObject* Sender);
     void WMDeviceChange(TMessage& Message);
     void WMBurnerNotify(TMessage& Message);
-    void NoteDriveInUse();
     void suiImageButton_DeviceClick(TObject* Sender);
     // The lists may be refilled now: shown, idle, no burner operation and no Device window up.
     bool MayRescanDevices() const;
@@ -169,12 +169,6 @@ protected:
     // The burner and disc question before a run that burns: false when the user stops there,
     // true to go on (b_SkipBurn set when without burning).
     bool CheckBurnerAndDisc();
-    // The output and work folders can be used; false (the user told why) when not.
-    bool CheckFolders();
-    // The project fits the chosen disc, or the user chose to go on; false to stay idle.
-    bool CheckDiscCapacity();
-    // Message's OK and Cancel question, captioned "Burn to disc ?"; true for OK.
-    bool AskBurnQuestion(int Message);
     // The end of a disc run: the output folder when the user chose not to burn, else the burn.
     bool FinishDisc();
     // The all-in-one and convert-only windows keep the quality setting; the compile-mode one
@@ -190,6 +184,8 @@ private:
     TRunSettings RunSettings() const;
     // A started step's end: true when done, else the run goes idle with its reason.
     bool Ended(TStepEnd End);
+    // The start checks' verdict: true to go on (b_SkipBurn set when without burning).
+    bool Decided(TStartVerdict Verdict);
     // The controls and their pictures from the program's RES folder; a missing picture leaves
     // that part plain (no skin: a grey rectangle, no button picture: its bare caption).
     void CreateControls();

@@ -135,11 +135,6 @@ void TProductionWindow::WMBurnerNotify(TMessage& Message) {
     }
 }
 
-// The message of a drive that cannot be used says nothing of why: a held drive is told in the log.
-void TProductionWindow::NoteDriveInUse() {
-    if (WasDeviceInUse()) AddLog(Text(Language::kMsgBurnerInUse));
-}
-
 void TProductionWindow::suiImageButton_DeviceClick(TObject*) {
     bool& guard = DeviceButtonGuard(ClassName());
     if (guard) return;

@@ -1,0 +1,67 @@
+#include "production/StartChecks.h"
+
+#include "core/Language.h"
+#include "core/Pubfunction.h"
+#include "disc/Starburn_control.h"
+#include "model/DiscSize.h"
+#include "production/ClipConversion.h"
+
+namespace {
+
+String Text(int Message) { return Language::GetMessageText(Message); }
+
+// Every folder the run writes into is usable before anything is encoded: the output folder takes
+// files and is not the work folder (emptied after each run), and the menus and the authoring
+// project have a work folder to go to.
+bool FoldersUsable(const TRunParameters& P, TStepHost& Host) {
+    if (Pubfunction::IsInWorkFolder(P.s_OutputFolder)) {
+        Host.Inform(Text(Language::kMsgOutputIsWorkFolder) + P.s_OutputFolder);
+        return false;
+    }
+    if (!FolderIsWritable(P.s_OutputFolder)) {
+        Host.Inform(Text(Language::kMsgOutputFolderNotWritable) + P.s_OutputFolder);
+        return false;
+    }
+    if (P.Mode == TProductionMode::Convert || !P.s_TempFolder.empty()) return true;
+    String places;
+    for (const String& place : Pubfunction::WorkFolderPlaces(P.s_ProgramFolder)) places += "\n" + place;
+    Host.Inform(Text(Language::kMsgNoWorkFolder) + places);
+    return false;
+}
+
+// A project larger than the chosen disc goes on only when the person says so.
+bool FitsOrGoesOn(const TRunParameters& P, TStepHost& Host) {
+    if (DiscSize::FitsOnDisc(ProjectEstimateKB(P.Mode, P.Clips, P.i_DiscKBPerMinute), P.i_DiscCapacityKB)) return true;
+    return Host.AskYesNo(Text(P.b_Dvd9Disc ? Language::kMsgOverDvd9 : Language::kMsgOverDvd5) + "\n\n" +
+                         Text(Language::kMsgGoOnAnyway));
+}
+
+}  // namespace
+
+TStartVerdict CheckRunStart(const TRunParameters& P, int Drive, TStepHost& Host) {
+    if (P.Mode == TProductionMode::BurnOnly) return TStartVerdict::Go;
+    if (P.Clips.empty()) {
+        Host.Inform(Text(Language::kMsgNoFileToConvert));
+        return TStartVerdict::Stay;
+    }
+    if (!FoldersUsable(P, Host)) return TStartVerdict::Stay;
+    if (P.Mode == TProductionMode::Convert) return TStartVerdict::Go;
+    if (!FitsOrGoesOn(P, Host)) return TStartVerdict::Stay;
+    return CheckBurnerAndDisc(Drive, Host);
+}
+
+TStartVerdict CheckBurnerAndDisc(int Drive, TStepHost& Host) {
+    switch (SelectDevice(Drive)) {
+        case SELECT_DEVICE_FAILED:
+            // The question says nothing of why: a held drive is told in the log.
+            if (WasDeviceInUse()) Host.Log(Text(Language::kMsgBurnerInUse));
+            return Host.AskBurnQuestion(Language::kMsgNoWritableBurner) ? TStartVerdict::Stay
+                                                                         : TStartVerdict::GoWithoutBurning;
+        case SELECT_DEVICE_BAD_MEDIA:
+            if (!Host.AskBurnQuestion(Language::kMsgInsertBlankDisc)) return TStartVerdict::GoWithoutBurning;
+            EjectDisc();
+            return TStartVerdict::Stay;
+        default:
+            return TStartVerdict::Go;
+    }
+}
