@@ -1,5 +1,8 @@
 #include "app/FormBuilder.h"
 
+#include <cstring>
+#include <stdexcept>
+
 #include "app/ResPictures.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -9,9 +12,35 @@
 namespace {
 
 TWinControl* ParentOf(TForm* Form, const TControlRow& Row) {
-    if (Row.Parent == nullptr) return Form;
+    if (Row.Parent == nullptr || *Row.Parent == 0) return Form;
     auto* parent = dynamic_cast<TWinControl*>(Form->FindComponent(Row.Parent));
-    return parent != nullptr ? parent : Form;
+    if (parent == nullptr)
+        throw std::logic_error(String("form table: ") + Row.Name + "'s parent " + Row.Parent + " is no control of the form");
+    return parent;
+}
+
+const TControlPlace* PlaceOf(std::span<const TControlPlace> Places, const char* Name) {
+    for (const TControlPlace& place : Places)
+        if (std::strcmp(place.Name, Name) == 0) return &place;
+    return nullptr;
+}
+
+// The row as the place has it.
+TControlRow Placed(TControlRow Row, const TControlPlace& Place) {
+    for (auto [value, row] : {std::pair{Place.Left, &Row.Left}, std::pair{Place.Top, &Row.Top},
+                              std::pair{Place.Width, &Row.Width}, std::pair{Place.Height, &Row.Height}})
+        if (value != kAsRow) *row = value;
+    if (Place.Parent != nullptr) Row.Parent = Place.Parent;
+    if (Place.Text != nullptr) Row.Text = Place.Text;
+    return Row;
+}
+
+void CheckPlacesNameRows(std::span<const TControlRow> Rows, std::span<const TControlPlace> Places) {
+    for (const TControlPlace& place : Places) {
+        bool found = false;
+        for (const TControlRow& row : Rows) found = found || std::strcmp(row.Name, place.Name) == 0;
+        if (!found) throw std::logic_error(String("form table: no row named ") + place.Name);
+    }
 }
 
 void LoadButtonArt(TsuiImageButton* Button, const String& Art, TArtSource Source) {
@@ -56,8 +85,12 @@ void PlaceBounds(TControl* Control, const TControlRow& Row) {
 
 }  // namespace
 
-void BuildControls(TForm* Form, std::span<const TControlRow> Rows, TArtSource Art, TButtonCursor Cursor) {
-    for (const TControlRow& row : Rows) {
+void BuildControls(TForm* Form, std::span<const TControlRow> Rows, TArtSource Art, TButtonCursor Cursor,
+                   std::span<const TControlPlace> Places) {
+    CheckPlacesNameRows(Rows, Places);
+    for (const TControlRow& tableRow : Rows) {
+        const TControlPlace* place = PlaceOf(Places, tableRow.Name);
+        const TControlRow row = place != nullptr ? Placed(tableRow, *place) : tableRow;
         TControl* control = row.Make(Form);
         control->SetName(row.Name);
         control->SetParent(ParentOf(Form, row));
@@ -66,6 +99,7 @@ void BuildControls(TForm* Form, std::span<const TControlRow> Rows, TArtSource Ar
             control->SetCursor(crHandPoint);
         ShowText(control, row.Text, Art);
         PlaceBounds(control, row);
+        if (place != nullptr && !place->Visible) control->SetVisible(false);
         if (row.Keep != nullptr) row.Keep(Form, control);
     }
 }

@@ -3,6 +3,7 @@
 // ranges, fonts) and wires its handlers in one place after the table is built.
 #pragma once
 
+#include <climits>
 #include <span>
 
 #include "platform/vcl/Controls.h"
@@ -68,7 +69,29 @@ enum class TArtSource { kCompiled, kResFolder };
 // The pointer over a form's picture buttons: the hand on the forms that are mostly buttons.
 enum class TButtonCursor { kDefault, kHand };
 
-// Builds the rows in order, owned by Form. Labels are see-through, as every form draws its own
-// background under them.
+// Where a form that shares another form's rows has a control of its own: the row of that name
+// with these bounds (kAsRow keeps the row's), parent (nullptr keeps the row's, kOnForm is the form
+// itself), caption (nullptr keeps the row's) and visibility.
+inline constexpr int kAsRow = INT_MIN;
+inline constexpr const char* kOnForm = "";
+struct TControlPlace {
+    const char* Name;
+    int Left = kAsRow, Top = kAsRow, Width = kAsRow, Height = kAsRow;
+    const char* Parent = nullptr;
+    bool Visible = true;
+    const char* Text = nullptr;
+};
+
+// A control moved to Left, Top (and a parent of its own); one hidden where its row put it.
+constexpr TControlPlace MoveTo(const char* Name, int Left, int Top, const char* Parent = nullptr) {
+    return {Name, Left, Top, kAsRow, kAsRow, Parent};
+}
+constexpr TControlPlace Hidden(const char* Name, int Left = kAsRow, int Top = kAsRow) {
+    return {Name, Left, Top, kAsRow, kAsRow, nullptr, false};
+}
+
+// Builds the rows in order, owned by Form, each where Places puts it when they name it. Labels
+// are see-through, as every form draws its own background under them. A row whose parent names
+// no earlier row, or a place that names no row, is a fault of the table: std::logic_error.
 void BuildControls(TForm* Form, std::span<const TControlRow> Rows, TArtSource Art = TArtSource::kCompiled,
-                   TButtonCursor Cursor = TButtonCursor::kDefault);
+                   TButtonCursor Cursor = TButtonCursor::kDefault, std::span<const TControlPlace> Places = {});

@@ -21,6 +21,7 @@
 #include "productionwindows/Burn_Window.h"
 #include "productionwindows/Compiler_Window.h"
 #include "productionwindows/Convert_Window.h"
+#include "platform/vcl/FlagScope.h"
 
 TSetupMenuWindow* SetupMenuWindow = nullptr;
 
@@ -563,7 +564,7 @@ TMenuImage* TSetupMenuWindow::EditorSelectionTile() const {
 }
 
 void TSetupMenuWindow::RebuildMenus() {
-    TBusyGuard busy(b_Busy);
+    TFlagScope busy(b_Busy);
     m_grabberTimedOut = false;
     const bool progress = OpenProgress(2 * static_cast<int>(ClipInfo.size()), kProgressMessage);
     const auto step = [progress] {

@@ -256,18 +256,6 @@ private:
     // while another is open.
     bool OpenProgress(int Max, int Message);
     void CloseProgress();
-    // Sets b_Busy for the life of the guard and puts back the value it found.
-    class TBusyGuard {
-    public:
-        explicit TBusyGuard(bool& Flag) : m_flag(Flag), m_was(Flag) { Flag = true; }
-        ~TBusyGuard() { m_flag = m_was; }
-        TBusyGuard(const TBusyGuard&) = delete;
-        TBusyGuard& operator=(const TBusyGuard&) = delete;
-
-    private:
-        bool& m_flag;
-        bool m_was;
-    };
 };
 
 extern TSetupMenuWindow* SetupMenuWindow;

@@ -12,6 +12,7 @@
 #include "core/Pubfunction.h"
 #include "app/SetupChapter_Window.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/FlagScope.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TBitmap* TSetupMenuWindow::GrabFrameBitmap(int Width, int Height) {
 
 TSubChapter* TSetupMenuWindow::CreateChapterMenu(TClipInfo* Clip, int Count, const int* Times) {
     if (Clip == nullptr) return nullptr;
-    TBusyGuard busy(b_Busy);
+    TFlagScope busy(b_Busy);
     const int count = MenuLayout::ChapterCount(Count, Clip->i_TrimStart, Clip->i_TrimEnd);
     const std::vector<int> times = Times != nullptr ? std::vector<int>(Times, Times + count)
                                                     : MenuLayout::AutomaticChapterTimes(Clip->i_TrimStart, Clip->i_TrimEnd, count);

@@ -11,20 +11,9 @@ TBuilderWindow::TBuilderWindow(TComponent* AOwner)
     AfterConstruction();
 }
 
-void TBuilderWindow::SetBuildMode() {
-    SetMode(TProductionMode::Build);
-    suiGroupBox_Burner->SetVisible(true);
-    suiGroupBox_Output->SetVisible(true);
-    Label8->SetVisible(true);
-    suiEdit_OutputFolder->SetVisible(true);
-    suiImageButton_Browse->SetVisible(true);
-}
+void TBuilderWindow::SetBuildMode() { SetMode(TProductionMode::Build); }
 
 bool TBuilderWindow::RunSteps() {
-    if (!ConvertClips()) return false;
-    if (!MuxSubtitles()) return false;
-    if (!CreateTitleMenu()) return false;
-    if (!CreateChapterMenus()) return false;
-    if (!AuthorDVD()) return false;
-    return FinishDisc();
+    return ConvertClips() && MuxSubtitles() && CreateTitleMenu() && CreateChapterMenus() && AuthorDVD() &&
+           FinishDisc();
 }

@@ -16,14 +16,7 @@ TBurnWindow::TBurnWindow(TComponent* AOwner)
     AfterConstruction();
 }
 
-void TBurnWindow::SetBurnMode() {
-    SetMode(TProductionMode::BurnOnly);
-    suiGroupBox_Burner->SetVisible(true);
-    suiGroupBox_Output->SetVisible(false);
-    Label8->SetVisible(false);
-    suiEdit_OutputFolder->SetVisible(false);
-    suiImageButton_Browse->SetVisible(false);
-}
+void TBurnWindow::SetBurnMode() { SetMode(TProductionMode::BurnOnly); }
 
 void TBurnWindow::SetBurnSource(bool FromFolder, const String& Folder, int VideoStandard) {
     b_FromFolder = FromFolder ? 1 : 0;

@@ -13,9 +13,6 @@ class TCompilerWindow : public TProductionWindow {
 protected:
     bool RunSteps() override;
     bool KeepsQualitySetting() const override { return false; }
-
-private:
-    void PlaceControls();
 };
 
 extern TCompilerWindow* CompilerWindow;

@@ -1,46 +1,35 @@
 #include "productionwindows/Convert_Window.h"
 
-#include "app/ResPictures.h"
-
 TConvertWindow* ConvertWindow = nullptr;
 
+namespace {
+
+// A shorter layout with a skin of its own: no burner group and no burning bar.
+constexpr TControlPlace kConvertPlaces[] = {
+    {"suiGroupBox_Output", 16, 37, 519, 118},
+    Hidden("suiGroupBox_Burner", kAsRow, 584),
+    MoveTo("Image_Progress1", 142, 261),
+    MoveTo("Label2", kAsRow, 260),
+    MoveTo("Label_Progress1", 253, 259),
+    Hidden("Label11"), Hidden("Image_Progress2"), Hidden("Label_Progress2"),
+    MoveTo("Label12", kAsRow, 180), MoveTo("Label_CurrentTime", kAsRow, 180),
+    MoveTo("Label13", kAsRow, 180), MoveTo("Label_Duration", kAsRow, 180),
+    MoveTo("Label14", kAsRow, 210), MoveTo("Label_FPS", kAsRow, 210),
+    MoveTo("Label15", kAsRow, 210), MoveTo("Label_CurrentFrame", kAsRow, 210),
+    MoveTo("suiImageButton_Start", kAsRow, 170),
+    MoveTo("suiImageButton_Stop", kAsRow, 170),
+    MoveTo("Memo_Msg", kAsRow, 289),
+};
+
+}  // namespace
+
 TConvertWindow::TConvertWindow(TComponent* AOwner)
-    : TProductionWindow(AOwner, TBurnerChoice::Own, TDeviceButton::Without) {
+    : TProductionWindow(AOwner, TBurnerChoice::Own, TDeviceButton::Without, {"convert_skin.bmp", 402, kConvertPlaces}) {
     SetName("ConvertWindow");
-    PlaceControls();
     AfterConstruction();
 }
 
-void TConvertWindow::PlaceControls() {
-    // A skin of its own, drawn for the shorter layout.
-    LoadResSkin(suiSkinForm1, "convert_skin.bmp");
-    SetClientHeight(402);
-    suiGroupBox_Output->SetBounds(16, 37, 519, 118);
-    suiGroupBox_Burner->SetTop(584);
-    suiGroupBox_Burner->SetVisible(false);
-    Image_Progress1->SetLeft(142);
-    Image_Progress1->SetTop(261);
-    Label2->SetTop(260);
-    Label_Progress1->SetLeft(253);
-    Label_Progress1->SetTop(259);
-    Label11->SetVisible(false);
-    Image_Progress2->SetVisible(false);
-    Label_Progress2->SetVisible(false);
-    Label12->SetTop(180); Label_CurrentTime->SetTop(180); Label13->SetTop(180); Label_Duration->SetTop(180);
-    Label14->SetTop(210); Label_FPS->SetTop(210); Label15->SetTop(210); Label_CurrentFrame->SetTop(210);
-    suiImageButton_Start->SetTop(170);
-    suiImageButton_Stop->SetTop(170);
-    Memo_Msg->SetTop(289);
-}
-
-void TConvertWindow::SetConvertMode() {
-    SetMode(TProductionMode::Convert);
-    suiGroupBox_Burner->SetVisible(false);
-    suiGroupBox_Output->SetVisible(true);
-    Label8->SetVisible(true);
-    suiEdit_OutputFolder->SetVisible(true);
-    suiImageButton_Browse->SetVisible(true);
-}
+void TConvertWindow::SetConvertMode() { SetMode(TProductionMode::Convert); }
 
 bool TConvertWindow::RunSteps() {
     if (!ConvertClips()) return false;

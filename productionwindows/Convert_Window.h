@@ -11,9 +11,6 @@ class TConvertWindow : public TProductionWindow {
 
 protected:
     bool RunSteps() override;
-
-private:
-    void PlaceControls();
 };
 
 extern TConvertWindow* ConvertWindow;

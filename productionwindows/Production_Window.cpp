@@ -77,7 +77,8 @@ private:
     TProductionWindow& w;
 };
 
-TProductionWindow::TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerChoice, TDeviceButton Device)
+TProductionWindow::TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerChoice, TDeviceButton Device,
+                                     const TProductionLayout& Layout)
     : TForm(AOwner),
       m_stepHost(std::make_unique<TRunWindowHost>(*this)),
       Pipeline(*m_stepHost),
@@ -88,7 +89,7 @@ TProductionWindow::TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerCho
     GetFont()->SetHeight(-11);
     SetClientWidth(554);
     SetClientHeight(557);
-    CreateControls();
+    CreateControls(Layout);
     InstallHandlers();
     FormCreate(this);
 }
@@ -97,7 +98,7 @@ TProductionWindow::~TProductionWindow() {
     DoDestroy();
 }
 
-void TProductionWindow::CreateControls() {
+void TProductionWindow::CreateControls(const TProductionLayout& Layout) {
     suiSkinForm1 = NewSkinForm(this);
     using W = TProductionWindow;
     static constexpr const char* kBurner = "suiGroupBox_Burner";
@@ -138,7 +139,7 @@ void TProductionWindow::CreateControls() {
         Place<&W::suiImageButton_Close>("suiImageButton_Close", 502, 1, 46, 20, "prod_close"),
         Place<&W::Memo_Msg>("Memo_Msg", 32, 441, 489, 85),
     };
-    BuildControls(this, kRows, TArtSource::kResFolder);
+    BuildControls(this, kRows, TArtSource::kResFolder, TButtonCursor::kDefault, Layout.Places);
     ShowCaptions();
     SetControlStyles();
     SetFirstStates();
@@ -148,7 +149,9 @@ void TProductionWindow::CreateControls() {
     Timer_Spumux = MakeTimer(this, "Timer_Spumux");
     Timer_Author = MakeTimer(this, "Timer_Author");
     if (m_deviceButton == TDeviceButton::With) CreateDeviceButton();
-    LoadResSkin(suiSkinForm1, "prod_skin.bmp");
+    LoadResSkin(suiSkinForm1, Layout.Skin);
+    // After the skin, which sizes the form to its picture.
+    if (Layout.i_ClientHeight > 0) SetClientHeight(Layout.i_ClientHeight);
 }
 
 // A picture button's row names its artwork, so its caption is set here.
@@ -210,11 +213,36 @@ void TProductionWindow::ApplyLanguage() {
     Language::FitCaption(suiImageButton_Browse, 6);
 }
 
+namespace {
+
+// The control groups each mode shows: the burner group, the output group, and the output
+// folder's label, edit and Browse button.
+struct TModeGroups {
+    TProductionMode Mode;
+    bool Burner, Output, OutputFolder;
+};
+constexpr TModeGroups kModeGroups[] = {
+    {TProductionMode::Build, true, true, true},
+    {TProductionMode::Compile, true, false, true},
+    {TProductionMode::Convert, false, true, true},
+    {TProductionMode::BurnOnly, true, false, false},
+};
+
+}  // namespace
+
 void TProductionWindow::SetMode(TProductionMode Mode) {
     m_mode = Mode;
     b_BuildMode = Mode == TProductionMode::Build ? 1 : 0;
     b_ConvertMode = Mode == TProductionMode::Convert ? 1 : 0;
     b_CompileMode = Mode == TProductionMode::Compile ? 1 : 0;
+    for (const TModeGroups& groups : kModeGroups) {
+        if (groups.Mode != Mode) continue;
+        suiGroupBox_Burner->SetVisible(groups.Burner);
+        suiGroupBox_Output->SetVisible(groups.Output);
+        for (TControl* control : {static_cast<TControl*>(Label8), static_cast<TControl*>(suiEdit_OutputFolder),
+                                  static_cast<TControl*>(suiImageButton_Browse)})
+            control->SetVisible(groups.OutputFolder);
+    }
 }
 
 // ---- form events ---------------------------------------------------------------------------------

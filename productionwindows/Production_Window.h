@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
+#include "app/FormBuilder.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -29,6 +31,14 @@
 enum class TBurnerChoice { Shared, Own };
 // Whether the burner group has the Device button; the convert-only window burns nothing.
 enum class TDeviceButton { Without, With };
+
+// What a window of the design has of its own: its skin, its client height (0: the skin's) and
+// where its controls differ from the all-in-one window's.
+struct TProductionLayout {
+    const char* Skin = "prod_skin.bmp";
+    int i_ClientHeight = 0;
+    std::span<const TControlPlace> Places;
+};
 
 class TProductionWindow : public TForm {
     // What the steps tell the window and ask of it; made before the pipeline that holds it.
@@ -159,11 +169,14 @@ class TProductionWindow : public TForm {
 protected:
     // Only the all-in-one window makes its first drive choice the shared one; the others fill
     // their list and leave the setting alone.
-    TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerChoice, TDeviceButton Device);
+    TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerChoice, TDeviceButton Device,
+                      const TProductionLayout& Layout = {});
     // The mode's steps after the run has started; false when a step failed (it logged).
     virtual bool RunSteps() = 0;
     // Starts Work on the worker; false when no thread could be made.
     virtual bool StartWorker(std::function<void()> Work);
+    // Sets the mode bytes from Mode alone (at most one is set, none in burn-only mode) and shows
+    // the mode's control groups.
     void SetMode(TProductionMode Mode);
     void OpenOutputFolder();
     // The burner and disc question before a run that burns: false when the user stops there,
@@ -188,7 +201,7 @@ private:
     bool Decided(TStartVerdict Verdict);
     // The controls and their pictures from the program's RES folder; a missing picture leaves
     // that part plain (no skin: a grey rectangle, no button picture: its bare caption).
-    void CreateControls();
+    void CreateControls(const TProductionLayout& Layout);
     void ShowCaptions();
     void SetControlStyles();
     void SetFirstStates();

@@ -11,6 +11,7 @@
 #include "discwindows/Device_Window.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/FlagScope.h"
 
 namespace {
 
@@ -23,18 +24,6 @@ bool& DeviceButtonGuard(const char* ClassName) {
     static std::map<String, bool> guards;
     return guards[ClassName];
 }
-
-// Clears a flag however the scope is left.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& Flag) : m_flag(Flag) { m_flag = true; }
-    ~TFlagScope() { m_flag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Messages.h"
 #include "skin/core/SUIMgr.h"
+#include "platform/vcl/FlagScope.h"
 
 namespace {
 
@@ -18,18 +19,6 @@ constexpr UINT AddStringMessage = 0x0180;    // LB_ADDSTRING
 constexpr UINT InsertStringMessage = 0x0181; // LB_INSERTSTRING
 constexpr UINT DeleteStringMessage = 0x0182; // LB_DELETESTRING
 constexpr UINT SetCountMessage = 0x01A7;     // LB_SETCOUNT
-
-// Restores a flag however the scope is left.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& Flag) : m_flag(Flag) { m_flag = true; }
-    ~TFlagScope() { m_flag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 int ClampToInt(std::int64_t V) { return static_cast<int>(std::clamp<std::int64_t>(V, INT_MIN, INT_MAX)); }
 
