@@ -38,9 +38,9 @@ void DrawSkinBitmap(TCanvas* Canvas, int X, int Y, TBitmap* Skin) {
 
 // ---- TMenuImage --------------------------------------------------------------------------------
 
-TMenuImage::TMenuImage(TComponent* AOwner, TClipInfo* AClip) : TImage(AOwner), Clip(AClip) {
-    OldWindowProc = WindowProc;
-    WindowProc = [this](TMessage& m) { TileWndProc(m); };
+TMenuImage::TMenuImage(TComponent* AOwner, TClipInfo* AClip)
+    : TSkinnedTile(AOwner, AClip,
+                   {&MenuClipUnSelectBmp, &MenuClipUnSelectBmpOn, &MenuClipSelectBmp, &MenuClipSelectBmpOn}) {
     SetBounds(GetLeft(), GetTop(), 92, 72);
     FillWithKeyColour(GetCanvas(), 92, 72);
     SetTransparent(true);
@@ -49,31 +49,12 @@ TMenuImage::TMenuImage(TComponent* AOwner, TClipInfo* AClip) : TImage(AOwner), C
 }
 
 TMenuImage::~TMenuImage() {
-    WindowProc = OldWindowProc;
     // A parent may free the tile before its clip: the clip must not free it again.
     if (Clip != nullptr && Clip->MenuTile == this) Clip->MenuTile = nullptr;
 }
 
-void TMenuImage::TileWndProc(TMessage& Message) {
-    if (Message.Msg == CM_MOUSEENTER) DrawBack(true);
-    else if (Message.Msg == CM_MOUSELEAVE) DrawBack(false);
-    if (OldWindowProc) OldWindowProc(Message);
-}
-
-void TMenuImage::DrawBack(bool Hover) {
-    b_Hover = Hover;
-    TBitmap* skin = Hover ? (b_Selected ? MenuClipSelectBmpOn : MenuClipUnSelectBmpOn)
-                          : (b_Selected ? MenuClipSelectBmp : MenuClipUnSelectBmp);
-    DrawSkinBitmap(GetCanvas(), 0, 0, skin);
-}
-
 void TMenuImage::DrawThumbnail(TBitmap* Bitmap) {
     if (Bitmap != nullptr) GetCanvas()->Draw(5, 6, Bitmap);
-}
-
-void TMenuImage::SetSelected(bool Selected) {
-    b_Selected = Selected;
-    DrawBack(b_Hover);
 }
 
 // ---- TButtonImage ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "core/MenuLayout.h"
+#include "model/SkinnedTile.h"
 
 class TClipInfo;
 class TSubChapter;
@@ -22,20 +23,12 @@ constexpr TColor MenuKeyColour = static_cast<TColor>(0x797571);
 void DrawSkinBitmap(TCanvas* Canvas, int X, int Y, TBitmap* Skin);
 
 // A clip's 92 x 72 tile in the designer's clip strip.
-class TMenuImage : public TImage {
+class TMenuImage : public TSkinnedTile {
     VCL_CLASS(TMenuImage)
     TMenuImage(TComponent* AOwner, TClipInfo* AClip);
     ~TMenuImage() override;
 
-    TWndMethod OldWindowProc;
-    bool b_Selected = false;
-    bool b_Hover = false;
-    TClipInfo* Clip = nullptr;  // not owned
-
-    void TileWndProc(TMessage& Message);
-    void DrawBack(bool Hover);
     void DrawThumbnail(TBitmap* Bitmap);
-    void SetSelected(bool Selected);
 };
 
 // A button on a menu: the picture fills the control inset by 8 pixels; the margin holds the

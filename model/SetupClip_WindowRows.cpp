@@ -11,9 +11,9 @@ constexpr int LineTops[4] = {12, 26, 38, 50};
 
 }  // namespace
 
-TSetupImage::TSetupImage(TComponent* AOwner, TClipInfo* AClip) : TImage(AOwner), Clip(AClip) {
-    OldWindowProc = WindowProc;
-    WindowProc = [this](TMessage& m) { RowWndProc(m); };
+TSetupImage::TSetupImage(TComponent* AOwner, TClipInfo* AClip)
+    : TSkinnedTile(AOwner, AClip,
+                   {&SetupClipUnSelectBmp, &SetupClipUnSelectBmpOn, &SetupClipSelectBmp, &SetupClipSelectBmpOn}) {
     SetBounds(GetLeft(), GetTop(), 409, 77);
     TCanvas* c = GetCanvas();
     SetTransparent(true);
@@ -28,27 +28,8 @@ TSetupImage::TSetupImage(TComponent* AOwner, TClipInfo* AClip) : TImage(AOwner),
 }
 
 TSetupImage::~TSetupImage() {
-    WindowProc = OldWindowProc;
     // A parent may free the row before its clip: the clip must not free it again.
     if (Clip != nullptr && Clip->ListRow == this) Clip->ListRow = nullptr;
-}
-
-void TSetupImage::RowWndProc(TMessage& Message) {
-    if (Message.Msg == CM_MOUSEENTER) DrawBack(true);
-    else if (Message.Msg == CM_MOUSELEAVE) DrawBack(false);
-    if (OldWindowProc) OldWindowProc(Message);
-}
-
-void TSetupImage::DrawBack(bool Hover) {
-    b_Hover = Hover;
-    TBitmap* skin = b_Selected ? (Hover ? SetupClipSelectBmpOn : SetupClipSelectBmp)
-                               : (Hover ? SetupClipUnSelectBmpOn : SetupClipUnSelectBmp);
-    DrawSkinBitmap(GetCanvas(), 0, 0, skin);
-}
-
-void TSetupImage::SetSelected(bool Selected) {
-    b_Selected = Selected;
-    DrawBack(b_Hover);
 }
 
 void TSetupImage::DrawThumbnail(TBitmap* Bitmap) {

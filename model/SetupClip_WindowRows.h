@@ -4,25 +4,17 @@
 
 #include <array>
 
+#include "model/SkinnedTile.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Messages.h"
 
 class TClipInfo;
 
 // A clip's row: skin background, 80 x 60 thumbnail and four text lines.
-class TSetupImage : public TImage {
+class TSetupImage : public TSkinnedTile {
     VCL_CLASS(TSetupImage)
     TSetupImage(TComponent* AOwner, TClipInfo* AClip);
     ~TSetupImage() override;
 
-    TWndMethod OldWindowProc;
-    bool b_Selected = false;
-    bool b_Hover = false;
-    TClipInfo* Clip = nullptr;  // not owned
-
-    void RowWndProc(TMessage& Message);
-    void DrawBack(bool Hover);
-    void SetSelected(bool Selected);
     void Select(bool Selected) { SetSelected(Selected); }
     void DrawThumbnail(TBitmap* Bitmap);
     void SetLine1(const String& Text) { SetLine(0, Text); }
