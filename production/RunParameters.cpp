@@ -3,6 +3,7 @@
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"
 #include "model/DiscSize.h"
+#include "platform/vcl/SysUtils.h"
 #include "production/VolumeName.h"
 
 const String BitrateTable[3] = {"5000", "3000", "4000"};
@@ -61,4 +62,17 @@ Int64 ProjectEstimateKB(TProductionMode Mode, const std::vector<TClipInfo*>& Cli
     for (TClipInfo* clip : Clips)
         kb += clip->i_VobSizeKB > 0 ? clip->i_VobSizeKB : DiscSize::EstimateKB(KBPerMinute, DiscSize::TrimmedSeconds({clip}));
     return kb;
+}
+
+TRunSettings ProgramRunSettings() {
+    TRunSettings settings;
+    settings.s_OutputFolder = g_s_OutputFolder;
+    settings.s_ProgramFolder = IncludeTrailingPathDelimiter(ExePath);
+    settings.b_DeleteTempFile = b_DeleteTempFile;
+    settings.s_TitleMusic = s_BackgroundMusicFile;
+    settings.i_MenuDuration = i_MenuDuration;
+    settings.b_Dvd9Disc = i_DVDType == 1;
+    settings.i_DiscCapacityKB = settings.b_Dvd9Disc ? i_DVD9Size : i_DVD5Size;
+    settings.i_DiscKBPerMinute = i_DiscSizePerMin;
+    return settings;
 }

@@ -89,6 +89,10 @@ struct TRunParameters : TRunSettings {
 
 TRunParameters RunParametersFor(const TRunSettings& Settings, const std::vector<TClipInfo*>& Clips);
 
+// The settings the program's own settings give (folders, work-file policy, menu music and length,
+// the chosen disc); the window adds what its controls and the designer say.
+TRunSettings ProgramRunSettings();
+
 // KB the project takes on a disc: a compile-mode clip is a finished VOB file of a known size;
 // the others are estimated from their trimmed lengths, as the clip editor's bar does.
 Int64 ProjectEstimateKB(TProductionMode Mode, const std::vector<TClipInfo*>& Clips, int KBPerMinute);

@@ -1,18 +1,16 @@
 #include "productionwindows/Production_Window.h"
 
-#include <cstdio>
 #include <exception>
+#include <initializer_list>
 
 #include "app/FormBuilder.h"
+#include "core/MediaLibrary.h"
 #include "app/Progress_Window.h"
 #include "app/ResPictures.h"
 #include "core/Language.h"
-#include "core/MediaLibrary.h"
 #include "core/Pubfunction.h"
 #include "disc/Starburn_control.h"
 #include "model/CustomClass.h"
-#include "model/DiscSize.h"
-#include "model/MenuObjects.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 #include "menu/SetupMenu_Window.h"
@@ -239,8 +237,7 @@ void TProductionWindow::SetMode(TProductionMode Mode) {
         if (groups.Mode != Mode) continue;
         suiGroupBox_Burner->SetVisible(groups.Burner);
         suiGroupBox_Output->SetVisible(groups.Output);
-        for (TControl* control : {static_cast<TControl*>(Label8), static_cast<TControl*>(suiEdit_OutputFolder),
-                                  static_cast<TControl*>(suiImageButton_Browse)})
+        for (TControl* control : std::initializer_list<TControl*>{Label8, suiEdit_OutputFolder, suiImageButton_Browse})
             control->SetVisible(groups.OutputFolder);
     }
 }
@@ -400,7 +397,7 @@ bool TProductionWindow::Decided(TStartVerdict Verdict) {
 }
 
 TRunSettings TProductionWindow::RunSettings() const {
-    TRunSettings settings;
+    TRunSettings settings = ProgramRunSettings();
     settings.Mode = m_mode;
     settings.i_VideoStandard = suiCheckBox_NTSC->GetChecked() ? NtscStandard : PalStandard;
     settings.i_QualityIndex = suiComboBox_OutputQuality->GetItemIndex();
@@ -408,27 +405,14 @@ TRunSettings TProductionWindow::RunSettings() const {
     settings.b_TitleMenu = b_TitleMenu;
     settings.b_RootMenu = b_RootMenu;
     settings.s_VolumeText = suiEdit_VolumeName->GetText();
-    settings.s_OutputFolder = g_s_OutputFolder;
     settings.s_TempFolder = s_TempFolder;
-    settings.s_ProgramFolder = IncludeTrailingPathDelimiter(ExePath);
-    settings.b_DeleteTempFile = b_DeleteTempFile;
-    settings.i_TitleBackX = i_BackX;
-    settings.i_TitleBackY = i_BackY;
-    if (SetupMenuWindow != nullptr) {
-        const auto& title = SetupMenuWindow->TitleMenu;
-        settings.i_TitleBackX = title.i_TitleBackX;
-        settings.i_TitleBackY = title.i_TitleBackY;
-        // The back picture's size as the designer measured it; without it, the file's.
-        if (title.i_BackWidth > 0) {
-            settings.i_BackWidth = title.i_BackWidth;
-            settings.i_BackHeight = title.i_BackHeight;
-        }
+    settings.i_TitleBackX = SetupMenuWindow != nullptr ? SetupMenuWindow->TitleMenu.i_TitleBackX : i_BackX;
+    settings.i_TitleBackY = SetupMenuWindow != nullptr ? SetupMenuWindow->TitleMenu.i_TitleBackY : i_BackY;
+    // The back picture's size as the designer measured it; without it, the file's.
+    if (SetupMenuWindow != nullptr && SetupMenuWindow->TitleMenu.i_BackWidth > 0) {
+        settings.i_BackWidth = SetupMenuWindow->TitleMenu.i_BackWidth;
+        settings.i_BackHeight = SetupMenuWindow->TitleMenu.i_BackHeight;
     }
-    settings.s_TitleMusic = s_BackgroundMusicFile;
-    settings.i_MenuDuration = i_MenuDuration;
-    settings.b_Dvd9Disc = i_DVDType == 1;
-    settings.i_DiscCapacityKB = settings.b_Dvd9Disc ? i_DVD9Size : i_DVD5Size;
-    settings.i_DiscKBPerMinute = i_DiscSizePerMin;
     return settings;
 }
 

@@ -68,27 +68,17 @@ class TProductionWindow : public TForm {
     TsuiCheckBox* suiCheckBox_PAL;
     TLabel* Label10;
     TsuiComboBox* suiComboBox_OutputQuality;
-    TLabel* Label12;
-    TLabel* Label_CurrentTime;
-    TLabel* Label13;
-    TLabel* Label_Duration;
-    TLabel* Label14;
-    TLabel* Label_FPS;
-    TLabel* Label15;
-    TLabel* Label_CurrentFrame;
-    TLabel* Label2;
+    TLabel *Label12, *Label_CurrentTime, *Label13, *Label_Duration;  // the time read-outs
+    TLabel *Label14, *Label_FPS, *Label15, *Label_CurrentFrame;      // the frame read-outs
+    TLabel* Label2;                                                  // bar 1: conversion, mux, authoring
     TImage* Image_Progress1;
     TLabel* Label_Progress1;
-    TLabel* Label11;
+    TLabel* Label11;                                                 // bar 2: burning
     TImage* Image_Progress2;
     TLabel* Label_Progress2;
-    TsuiImageButton* suiImageButton_Start;
-    TsuiImageButton* suiImageButton_Stop;
-    TsuiImageButton* suiImageButton_Close;
+    TsuiImageButton *suiImageButton_Start, *suiImageButton_Stop, *suiImageButton_Close;
     TsuiMemo* Memo_Msg;
-    TTimer* Timer_Convert;
-    TTimer* Timer_Spumux;
-    TTimer* Timer_Author;
+    TTimer *Timer_Convert, *Timer_Spumux, *Timer_Author;
 
     // ---- members -----------------------------------------------------------------------------
     Byte b_BuildMode = 0;
