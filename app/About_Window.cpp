@@ -1,7 +1,7 @@
 #include "app/About_Window.h"
 
-#include "app/FormBuilder.h"
-#include "app/ResPictures.h"
+#include "forms/FormBuilder.h"
+#include "forms/ResPictures.h"
 #include "core/Language.h"
 
 TAboutWindow* AboutWindow = nullptr;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "app/About_Window.h"
-#include "app/FormBuilder.h"
-#include "app/Option_Window.h"
-#include "app/ResPictures.h"
-#include "app/SetupChapter_Window.h"
+#include "forms/FormBuilder.h"
+#include "forms/Option_Window.h"
+#include "forms/ResPictures.h"
+#include "menu/SetupChapter_Window.h"
 #include "app/SetupClip_Window.h"
 #include "app/SetupDVDFile_Window.h"
 #include "app/SetupSubtitle_Window.h"

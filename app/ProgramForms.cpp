@@ -2,8 +2,8 @@
 
 #include "app/About_Window.h"
 #include "app/Main_Window.h"
-#include "app/Option_Window.h"
-#include "app/SetupChapter_Window.h"
+#include "forms/Option_Window.h"
+#include "menu/SetupChapter_Window.h"
 #include "app/SetupClip_Window.h"
 #include "app/SetupDVDFile_Window.h"
 #include "app/SetupSubtitle_Window.h"

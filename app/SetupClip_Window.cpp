@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
-#include "app/FormBuilder.h"
-#include "app/Option_Window.h"
-#include "app/Progress_Window.h"
-#include "app/ResPictures.h"
+#include "forms/FormBuilder.h"
+#include "forms/Option_Window.h"
+#include "forms/Progress_Window.h"
+#include "forms/ResPictures.h"
 #include "app/SetupSubtitle_Window.h"
 #include "core/ClipListScroll.h"
 #include "core/Language.h"
@@ -18,6 +18,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Convert_Window.h"
+#include "forms/WindowChain.h"
 
 TSetupClipWindow* SetupClipWindow = nullptr;
 
@@ -76,6 +77,13 @@ void ShapeTimeEdit(TsuiMaskEdit* Edit) {
 
 TSetupClipWindow::TSetupClipWindow(TComponent* AOwner) : TForm(AOwner) {
     SetName("SetupClipWindow");
+    // The menu designer below reaches the clip editor through the window chain.
+    WindowChain::ClipEditorSelectedRowHook = [] {
+        return SetupClipWindow != nullptr ? SetupClipWindow->GetSelectedRow() : nullptr;
+    };
+    WindowChain::CloseClipEditorHook = [] {
+        if (SetupClipWindow != nullptr) SetupClipWindow->CloseDiscardingProject();
+    };
     SetBorderStyle(bsNone);
     SetPosition(poScreenCenter);
     SetClientWidth(kWidth);

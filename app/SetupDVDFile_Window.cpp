@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/FormBuilder.h"
-#include "app/Progress_Window.h"
-#include "app/ResPictures.h"
+#include "forms/FormBuilder.h"
+#include "forms/Progress_Window.h"
+#include "forms/ResPictures.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"

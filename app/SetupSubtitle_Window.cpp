@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/FormBuilder.h"
-#include "app/Option_Window.h"
-#include "app/ResPictures.h"
+#include "forms/FormBuilder.h"
+#include "forms/Option_Window.h"
+#include "forms/ResPictures.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/FormBuilder.h"
-#include "app/ResPictures.h"
+#include "forms/FormBuilder.h"
+#include "forms/ResPictures.h"
 #include "core/Language.h"
 #include "core/MediaLibrary.h"
 #include "core/Pubfunction.h"

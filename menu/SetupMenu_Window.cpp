@@ -4,11 +4,11 @@
 #include <optional>
 #include <span>
 
-#include "app/FormBuilder.h"
-#include "app/Option_Window.h"
-#include "app/Progress_Window.h"
-#include "app/ResPictures.h"
-#include "app/SetupClip_Window.h"
+#include "forms/FormBuilder.h"
+#include "forms/Option_Window.h"
+#include "forms/Progress_Window.h"
+#include "forms/ResPictures.h"
+#include "forms/WindowChain.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "menu/SetupImage_Window.h"
@@ -96,6 +96,10 @@ std::vector<String> ReadBackgroundNames(const String& IniFile) {
 
 TSetupMenuWindow::TSetupMenuWindow(TComponent* AOwner) : TForm(AOwner) {
     SetName("SetupMenuWindow");
+    // The run windows below read the designer's title menu through the window chain.
+    WindowChain::DesignerTitleMenuHook = []() -> const TTitleMenuState* {
+        return SetupMenuWindow != nullptr ? &SetupMenuWindow->TitleMenu : nullptr;
+    };
     SetBorderStyle(bsNone);
     SetPosition(poScreenCenter);
     SetClientWidth(kWidth);
@@ -557,9 +561,10 @@ void TSetupMenuWindow::DropStaleBackCells() {
 }
 
 TMenuImage* TSetupMenuWindow::EditorSelectionTile() const {
-    if (SetupClipWindow == nullptr || SetupClipWindow->GetSelectedRow() == nullptr) return nullptr;
+    TSetupImage* row = WindowChain::ClipEditorSelectedRow();
+    if (row == nullptr) return nullptr;
     for (TClipInfo* clip : ClipInfo)
-        if (clip->ListRow == SetupClipWindow->GetSelectedRow()) return clip->MenuTile;
+        if (clip->ListRow == row) return clip->MenuTile;
     return nullptr;
 }
 
@@ -1021,7 +1026,7 @@ void TSetupMenuWindow::CloseDiscardingProject() {
     for (TClipInfo* clip : ClipInfo)
         if (clip->MenuTile != nullptr) clip->MenuTile->SetParent(nullptr);
     // The editor lets go of its selection before the clips go, and closes behind this window.
-    if (b_BuilderFlow && SetupClipWindow != nullptr) SetupClipWindow->CloseDiscardingProject();
+    if (b_BuilderFlow) WindowChain::CloseClipEditorDiscardingProject();
     Pubfunction::ClearClipInfo();
     Pubfunction::ClearTitleMenuLabel();
     b_CanClose = true;

@@ -8,9 +8,9 @@
 
 #include "model/CustomClass.h"
 #include "core/Language.h"
-#include "app/Progress_Window.h"
+#include "forms/Progress_Window.h"
 #include "core/Pubfunction.h"
-#include "app/SetupChapter_Window.h"
+#include "menu/SetupChapter_Window.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/FlagScope.h"
 

@@ -6,7 +6,7 @@
 
 #include "model/CustomClass.h"
 #include "core/Language.h"
-#include "app/Progress_Window.h"
+#include "forms/Progress_Window.h"
 #include "core/Pubfunction.h"
 #include "model/VobClip.h"
 #include "platform/vcl/SysUtils.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/FormBuilder.h"
-#include "app/ResPictures.h"
+#include "forms/FormBuilder.h"
+#include "forms/ResPictures.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "platform/vcl/SysUtils.h"

@@ -14,10 +14,7 @@ TProductionRun::~TProductionRun() {
     AuthorLibrary.reset();
 }
 
-void TProductionRun::BeginRun() {
-    AuthorProgress.b_FixLogged = false;
-    i_EraseCount = 0;
-}
+void TProductionRun::BeginRun() { AuthorProgress.b_FixLogged = false; }
 
 void TProductionRun::StopEncode() {
     if (MediaEncoder != nullptr) MediaEncoder->Entries().X_StopConvert();

@@ -128,7 +128,7 @@ public:
     TProductionRun& operator=(const TProductionRun&) = delete;
 
     TRunParameters Parameters;
-    // A new run: its counters and notes start over.
+    // A new run: its notes start over.
     void BeginRun();
 
     // ---- the steps ----------------------------------------------------------------------------

@@ -3,17 +3,18 @@
 #include <exception>
 #include <initializer_list>
 
-#include "app/FormBuilder.h"
+#include "forms/FormBuilder.h"
 #include "core/MediaLibrary.h"
-#include "app/Progress_Window.h"
-#include "app/ResPictures.h"
+#include "forms/Progress_Window.h"
+#include "forms/ResPictures.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "disc/Starburn_control.h"
 #include "model/CustomClass.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
-#include "menu/SetupMenu_Window.h"
+#include "forms/WindowChain.h"
+#include "model/MenuObjects.h"
 #include "production/ClipConversion.h"
 #include "production/StartChecks.h"
 
@@ -406,12 +407,13 @@ TRunSettings TProductionWindow::RunSettings() const {
     settings.b_RootMenu = b_RootMenu;
     settings.s_VolumeText = suiEdit_VolumeName->GetText();
     settings.s_TempFolder = s_TempFolder;
-    settings.i_TitleBackX = SetupMenuWindow != nullptr ? SetupMenuWindow->TitleMenu.i_TitleBackX : i_BackX;
-    settings.i_TitleBackY = SetupMenuWindow != nullptr ? SetupMenuWindow->TitleMenu.i_TitleBackY : i_BackY;
+    const TTitleMenuState* designer = WindowChain::DesignerTitleMenu();
+    settings.i_TitleBackX = designer != nullptr ? designer->i_TitleBackX : i_BackX;
+    settings.i_TitleBackY = designer != nullptr ? designer->i_TitleBackY : i_BackY;
     // The back picture's size as the designer measured it; without it, the file's.
-    if (SetupMenuWindow != nullptr && SetupMenuWindow->TitleMenu.i_BackWidth > 0) {
-        settings.i_BackWidth = SetupMenuWindow->TitleMenu.i_BackWidth;
-        settings.i_BackHeight = SetupMenuWindow->TitleMenu.i_BackHeight;
+    if (designer != nullptr && designer->i_BackWidth > 0) {
+        settings.i_BackWidth = designer->i_BackWidth;
+        settings.i_BackHeight = designer->i_BackHeight;
     }
     return settings;
 }
@@ -421,6 +423,7 @@ void TProductionWindow::SetConvertParameters() {
     Pipeline.Parameters = RunParametersFor(RunSettings(), ClipInfo);
     i_VideoStandard = Pipeline.Parameters.i_VideoStandard;
     i_Aspect = Pipeline.Parameters.i_Aspect;
+    Pipeline.i_EraseCount = 0;
     InitBurner(GetHandle());
     Pubfunction::DeleteFolderContents(s_TempFolder);
 }

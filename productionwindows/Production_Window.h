@@ -11,7 +11,7 @@
 #include <memory>
 #include <span>
 
-#include "app/FormBuilder.h"
+#include "forms/FormBuilder.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"

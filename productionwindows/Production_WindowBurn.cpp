@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "app/FormBuilder.h"
+#include "forms/FormBuilder.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "disc/Starburn_control.h"

@@ -9,7 +9,7 @@
 #include "model/CustomClass.h"
 #include "core/Language.h"
 #include "app/Main_Window.h"
-#include "app/Option_Window.h"
+#include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
 #include "app/SetupClip_Window.h"
 #include "model/SetupClip_WindowRows.h"

@@ -8,7 +8,7 @@
 
 #include "model/CustomClass.h"
 #include "core/Language.h"
-#include "app/Option_Window.h"
+#include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
 #include "model/SetupClip_WindowRows.h"
 #include "platform/vcl/IniFiles.h"

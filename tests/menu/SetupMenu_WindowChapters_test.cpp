@@ -11,9 +11,9 @@
 #include <string>
 
 #include "model/CustomClass.h"
-#include "app/Progress_Window.h"
+#include "forms/Progress_Window.h"
 #include "core/Pubfunction.h"
-#include "app/SetupChapter_Window.h"
+#include "menu/SetupChapter_Window.h"
 #include "menu/SetupImage_Window.h"
 #include "platform/vcl/PngWriter.h"
 #include "tests/support/ScriptedInteraction.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "model/CustomClass.h"
-#include "app/Progress_Window.h"
+#include "forms/Progress_Window.h"
 #include "core/Pubfunction.h"
 #include "platform/vcl/PngWriter.h"
 #include "productionwindows/Compiler_Window.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/Main_Window.h"
-#include "app/Option_Window.h"
+#include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
 #include "app/SetupClip_Window.h"
 

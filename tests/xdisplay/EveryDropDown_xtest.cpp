@@ -8,7 +8,7 @@
 
 #include "model/CustomClass.h"
 #include "core/Pubfunction.h"
-#include "app/SetupChapter_Window.h"
+#include "menu/SetupChapter_Window.h"
 #include "menu/SetupText_Window.h"
 #include "productionwindows/Builder_Window.h"
 #include "tests/disc/FakeSdkFixture.h"

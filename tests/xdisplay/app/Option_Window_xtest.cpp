@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "app/Option_Window.h"
+#include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
 #include "platform/vcl/Registry.h"
 #include "tests/support/ScriptedInteraction.h"

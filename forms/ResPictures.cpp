@@ -1,4 +1,4 @@
-#include "app/ResPictures.h"
+#include "forms/ResPictures.h"
 
 #include "core/Pubfunction.h"
 #include "platform/vcl/Resources.h"

@@ -1,5 +1,5 @@
 // The form builder: rows, the places a form of a shared design puts them, and table faults.
-#include "app/FormBuilder.h"
+#include "forms/FormBuilder.h"
 
 #include <gtest/gtest.h>
 

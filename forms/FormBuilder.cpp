@@ -1,9 +1,9 @@
-#include "app/FormBuilder.h"
+#include "forms/FormBuilder.h"
 
 #include <cstring>
 #include <stdexcept>
 
-#include "app/ResPictures.h"
+#include "forms/ResPictures.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "skin/controls/SUIGroupBox.h"

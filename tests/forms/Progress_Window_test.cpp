@@ -1,4 +1,4 @@
-#include "app/Progress_Window.h"
+#include "forms/Progress_Window.h"
 
 #include <gtest/gtest.h>
 

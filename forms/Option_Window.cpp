@@ -1,7 +1,7 @@
-#include "app/Option_Window.h"
+#include "forms/Option_Window.h"
 
-#include "app/FormBuilder.h"
-#include "app/ResPictures.h"
+#include "forms/FormBuilder.h"
+#include "forms/ResPictures.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "core/UserLanguage.h"

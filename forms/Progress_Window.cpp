@@ -1,9 +1,9 @@
-#include "app/Progress_Window.h"
+#include "forms/Progress_Window.h"
 
 #include <algorithm>
 
-#include "app/FormBuilder.h"
-#include "app/ResPictures.h"
+#include "forms/FormBuilder.h"
+#include "forms/ResPictures.h"
 #include "core/Language.h"
 #include "platform/vcl/SysUtils.h"
 

@@ -1,4 +1,4 @@
-#include "app/Option_Window.h"
+#include "forms/Option_Window.h"
 
 #include <gtest/gtest.h>
 

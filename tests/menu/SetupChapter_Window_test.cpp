@@ -1,4 +1,4 @@
-#include "app/SetupChapter_Window.h"
+#include "menu/SetupChapter_Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/SetupChapter_Window.h"
+#include "menu/SetupChapter_Window.h"
 
 #include <vector>
 
 #include "model/CustomClass.h"
-#include "app/FormBuilder.h"
+#include "forms/FormBuilder.h"
 #include "core/Language.h"
-#include "app/ResPictures.h"
+#include "forms/ResPictures.h"
 #include "model/MenuObjects.h"
 #include "platform/vcl/Dialogs.h"
 
