@@ -102,9 +102,3 @@ private:
     bool m_changed = false;
     bool m_stale = false;
 };
-
-// Lines the INI code has looked at since the program started: what a read or a write costs,
-// counted rather than timed.
-namespace IniFilesWork {
-unsigned long long LinesExamined();
-}
