@@ -1,6 +1,7 @@
 #include "libs/dozezedav/Verdict.h"
 
 #include "libs/dozezedav/Dozezedav.h"
+#include "libs/childprocess/Utf8Cut.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,7 @@ std::string Trimmed(std::string text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (text.size() > kLongestReason) text = text.substr(0, kLongestReason - 3) + "...";
+    if (text.size() > kLongestReason) text = text.substr(0, childprocess::Utf8CutLength(text, kLongestReason - 3)) + "...";
     return text;
 }
 
@@ -121,7 +122,7 @@ extern "C" __attribute__((visibility("default"))) int dozezedav_last_failure(int
         failure = failures[entry == DOZEZEDAV_SPUMUX ? 0 : 1];
     }
     if (text && size > 0) {
-        std::size_t length = std::min(failure.reason.size(), static_cast<std::size_t>(size - 1));
+        std::size_t length = childprocess::Utf8CutLength(failure.reason, static_cast<std::size_t>(size - 1));
         std::memcpy(text, failure.reason.data(), length);
         text[length] = '\0';
     }
