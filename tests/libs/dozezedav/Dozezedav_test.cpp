@@ -3,6 +3,7 @@
 // that need care, and the progress counters read from another thread.
 #include "tests/libs/dozezedav/DozezedavFixture.h"
 
+#include "tests/support/DvdDisc.h"
 #include "tests/support/DvdRead.h"
 
 namespace {
@@ -120,6 +121,30 @@ TEST_F(dozezedavTest, PathsPassUnchanged) {
     EXPECT_EQ(vmg->tt_srpt->nr_of_srpts, 2);
     dvd.ifoFree(vmg);
     dvd.close(reader);
+}
+
+// A tab, a line feed and a carriage return in the names, written as the program writes them
+// (character references): the copies the programs read keep them, so the programs take these
+// very files and not the ones whose names have blanks there.
+TEST_F(dozezedavTest, TabsAndLineEndsInNamesReachTheProgramsAsTheyAre) {
+    std::string in = Copy("pal", "clip\tone.vob");
+    Copy("big", "clip one.vob");
+    std::string srt = SubtitleFile("sub\ttitles\n.srt");
+    Write("sub titles .srt", Srt({{"00:00:03,000 --> 00:00:03,500", "elsewhere"}}));
+    std::string xml = Write("sub\rtitle.xml", SubtitleXml(srt, "ARIAL.TTF", true));
+    std::string out = Place("clip\tone\r\n_srt.vob");
+    ASSERT_EQ(module_.mux(xml.c_str(), in.c_str(), out.c_str()), DOZEZEDAV_OK);
+    // The file's first line at 0.5 s, on the VOB's clock; the other file's at 3 s.
+    EXPECT_GT(FirstSubpictureSeconds(out), 0.4);
+    EXPECT_LT(FirstSubpictureSeconds(out), 1.6);
+
+    std::string dest = Place("DVD\tDISC\n");
+    std::string project = Write("author\t.xml", AuthorXml(dest, {{out}, {in}}));
+    ASSERT_EQ(module_.author(project.c_str()), DOZEZEDAV_OK);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(dest) / "VIDEO_TS" / "VIDEO_TS.IFO"));
+    EXPECT_FALSE(fs::exists(Place("DVD DISC ")));
+    ASSERT_EQ(testing_vcl::TitleCount(dest), 2);
+    for (int title : {1, 2}) EXPECT_NEAR(testing_vcl::TitleSeconds(dest, title), 4.0, 0.6) << "title " << title;
 }
 
 TEST_F(dozezedavTest, MuxPercentRisesToOneHundredAndNeverFalls) {
