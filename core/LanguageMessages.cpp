@@ -231,7 +231,7 @@ const char* const MessageTexts[MessageCount] = {
     /* 222 */ "No subtitle falls inside the trimmed clip: ",
     /* 223 */ "",
     /* 224 */ "",
-    /* 225 */ "",
+    /* 225 */ "This is no file the program can read (a folder, a pipe or a device?): ",
     /* 226 */ "",
     /* 227 */ "",
     /* 228 */ "",

@@ -170,6 +170,7 @@ enum TMessageId : int {
     kMsgReason = 220,                       // "Reason: "
     kMsgUnreadableSubtitle = 221,           // "Subtitle file can not be read, the clip goes without subtitles: "
     kMsgNoSubtitleInTrim = 222,             // "No subtitle falls inside the trimmed clip: "
+    kMsgNotARegularFile = 225,              // "This is no file the program can read (a folder, a pipe or a device..."
     kMsgBurnerInUse = 240,                  // "The burner is in use by another program (a disc the desktop mounted..."
 };
 
