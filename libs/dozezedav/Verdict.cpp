@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace dozezedav {
 namespace {
@@ -15,6 +17,9 @@ constexpr int kDefaultStallMs = 3 * 60 * 1000;
 constexpr int kDefaultGraceMs = 10 * 1000;
 constexpr std::uint64_t kMsPerMegabyte = 100;
 constexpr std::size_t kLongestReason = 240;
+// Less free than this after a failed write is a full disk: the programs write in pieces of a
+// few sectors.
+constexpr std::uint64_t kNearlyFullBytes = 1024 * 1024;
 std::atomic<int> stallMs{kDefaultStallMs};
 std::atomic<int> graceMs{kDefaultGraceMs};
 
@@ -39,6 +44,15 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
+bool OutOfSpace(const std::string& Place, const std::string& ProgramError) {
+    if (ProgramError.find("No space left on device") != std::string::npos) return true;
+    struct statvfs disk {};
+    if (::statvfs(Place.c_str(), &disk) != 0) return false;
+    // The blocks kept for the superuser are written by a program run as the superuser.
+    const std::uint64_t blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    return blocks * disk.f_frsize < kNearlyFullBytes;
+}
+
 void SetTimeLimits(ChildJob& job, std::uint64_t InputBytes) {
     job.stallLimit = std::chrono::milliseconds(static_cast<std::uint64_t>(stallMs.load()) +
                                                InputBytes / (1024 * 1024) * kMsPerMegabyte);
@@ -61,7 +75,7 @@ void RecordResult(int entry, int code, const std::string& detail) {
     if (code != DOZEZEDAV_OK) {
         std::fprintf(stderr, "dozezedav: %s: %s%s%s\n", name, dozezedav_error_text(code), detail.empty() ? "" : ": ",
                      detail.c_str());
-        std::string reported = Trimmed(detail);
+        std::string reported = code == DOZEZEDAV_DISK_FULL ? "" : Trimmed(detail);
         failure.reason = std::string(name) + ": " + (reported.empty() ? dozezedav_error_text(code) : reported);
     }
     std::lock_guard<std::mutex> hold(failuresLock);
@@ -109,6 +123,8 @@ extern "C" __attribute__((visibility("default"))) const char* dozezedav_error_te
         return "a call of the same kind is running";
     case DOZEZEDAV_STALLED:
         return "the program made no progress for too long and was ended";
+    case DOZEZEDAV_DISK_FULL:
+        return "the disk that takes the output is full";
     default:
         return "unknown result";
     }

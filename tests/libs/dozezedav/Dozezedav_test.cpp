@@ -5,6 +5,7 @@
 
 #include "tests/support/DvdDisc.h"
 #include "tests/support/DvdRead.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -145,6 +146,24 @@ TEST_F(dozezedavTest, TabsAndLineEndsInNamesReachTheProgramsAsTheyAre) {
     EXPECT_FALSE(fs::exists(Place("DVD DISC ")));
     ASSERT_EQ(testing_vcl::TitleCount(dest), 2);
     for (int title : {1, 2}) EXPECT_NEAR(testing_vcl::TitleSeconds(dest, title), 4.0, 0.6) << "title " << title;
+}
+
+// A disk that fills up while the programs write (3 MB for a clip of 6): each call fails as a full
+// disk and says so in those words, not in the program's, and leaves nothing on the disk.
+TEST_F(dozezedavTest, AFullDiskIsNamedAndLeavesNothingOnIt) {
+    testing_vcl::TSmallDisk disk(3);
+    if (!disk.Made()) GTEST_SKIP() << "no right to mount a small disk";
+    std::string big = Copy("big", "big.vob");
+    std::string project = Write("author.xml", AuthorXml(disk["DISC"], {{big}}));
+    EXPECT_EQ(module_.author(project.c_str()), DOZEZEDAV_DISK_FULL);
+    EXPECT_EQ(module_.LastFailure(DOZEZEDAV_AUTHOR), "dvdauthor: the disk that takes the output is full");
+    EXPECT_TRUE(Names(disk.Path()).empty());
+
+    std::string xml = Write("subtitle.xml", SubtitleXml(SubtitleFile(), "ARIAL.TTF", true));
+    EXPECT_EQ(module_.mux(xml.c_str(), big.c_str(), disk["big_srt.vob"].c_str()), DOZEZEDAV_DISK_FULL);
+    EXPECT_EQ(module_.LastFailure(DOZEZEDAV_SPUMUX), "spumux: the disk that takes the output is full");
+    EXPECT_TRUE(Names(disk.Path()).empty());
+    EXPECT_STREQ(module_.errorText(DOZEZEDAV_DISK_FULL), "the disk that takes the output is full");
 }
 
 TEST_F(dozezedavTest, MuxPercentRisesToOneHundredAndNeverFalls) {
@@ -358,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(dozezedavTest, ErrorTextsNameEveryResult) {
-    for (int code = DOZEZEDAV_OK; code <= DOZEZEDAV_STALLED; ++code) {
+    for (int code = DOZEZEDAV_OK; code <= DOZEZEDAV_DISK_FULL; ++code) {
         EXPECT_STRNE(module_.errorText(code), module_.errorText(-1)) << code;
     }
 }
