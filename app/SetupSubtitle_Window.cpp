@@ -8,6 +8,7 @@
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"
+#include "model/FileChoice.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -224,6 +225,8 @@ void TSetupSubtitleWindow::suiImageButton_LoadClick(TObject*) {
     OpenDialog->SetFilter(Language::GetMessageText(Language::kMsgSubtitleFile) + "(*.srt, *.SRT)|*.srt;*.SRT");
     if (!OpenDialog->Execute()) return;
     SetCurrentDir(ExePath);
+    // The production step reads the file: a pipe there would hold it for ever.
+    if (RefuseOtherThanRegularFile(OpenDialog->GetFileName())) return;
     s_SubtitlePath = OpenDialog->GetFileName();
     Label_Subtitle->SetCaption(Language::GetMessageText(Language::kMsgSubtitleFile) + ExtractFileName(s_SubtitlePath));
 }

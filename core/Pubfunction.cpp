@@ -178,6 +178,16 @@ Int64 GetFileSize(const String& FileName) {
     return static_cast<Int64>(st.st_size);
 }
 
+bool IsRegularFile(const String& FileName) {
+    struct stat st {};
+    return !FileName.empty() && ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsOtherThanRegularFile(const String& FileName) {
+    struct stat st {};
+    return !FileName.empty() && ::stat(FileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 Int64 GetFileSizeKB(const String& FileName) { return GetFileSize(FileName) / 1024; }
 Int64 GetFileSizeMB(const String& FileName) { return GetFileSizeKB(FileName) / 1024; }
 

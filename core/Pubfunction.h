@@ -91,6 +91,12 @@ String RemoveFileExt(const String& Path);
 Int64 GetFileSize(const String& FileName);
 Int64 GetFileSizeKB(const String& FileName);
 Int64 GetFileSizeMB(const String& FileName);
+// True for a regular file (through links); false for a folder, a pipe, a device or nothing.
+// A pipe or device would block the one who opens it, or never end: only regular files are
+// taken where a person chooses a file.
+bool IsRegularFile(const String& FileName);
+// True when FileName names something, regular or not, that IsRegularFile refuses.
+bool IsOtherThanRegularFile(const String& FileName);
 
 void ClearTitleMenuLabel();
 // Deletes every clip, empties ClipInfo and forgets the title menu's music (CustomClass.cpp).

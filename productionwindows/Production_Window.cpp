@@ -16,6 +16,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 #include "production/ClipConversion.h"
+#include "production/FreeSpace.h"
 #include "production/RunParameters.h"
 #include "production/SubtitleEncoding.h"
 #include "production/SubtitleMux.h"
@@ -622,9 +623,11 @@ int TProductionWindow::RunSpumux() {
 }
 
 // On this thread: bind, time, run the worker and wait, free, then put the muxed file in place.
-// kWorkerDone the muxed file replaced the clip's VOB, kWorkerNotDone it did not (or no thread),
-// kWorkerNoLibrary no library.
+// kWorkerDone the muxed file replaced the clip's VOB, kWorkerNotDone it did not (or no thread, or
+// no room on its disk: s_ProgramFailure says so), kWorkerNoLibrary no library.
 int TProductionWindow::RunSpumuxThread() {
+    s_ProgramFailure = NoRoomText(ExtractFilePath(s_MuxOut), Pubfunction::GetFileSizeMB(s_MuxIn));
+    if (!s_ProgramFailure.empty()) return kWorkerNotDone;
     MuxLibrary = TSubtitleMuxLibrary::Load(AuthoringLibraryName);
     if (MuxLibrary == nullptr) return kWorkerNoLibrary;
     if (FileExists(s_MuxOut)) RemoveFileForce(s_MuxOut);
@@ -633,18 +636,19 @@ int TProductionWindow::RunSpumuxThread() {
     Timer_Spumux->SetEnabled(false);
     s_ProgramFailure = result == DOZEZEDAV_OK
                            ? String()
-                           : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX);
+                           : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX,
+                                            ExtractFilePath(s_MuxOut));
     // Unbound before anything else: no timer tick may read a counter of an unloaded module.
     MuxLibrary.reset();
     if (result == kNoWorker) return kWorkerNotDone;
     return FinishMux(result) ? kWorkerDone : kWorkerNotDone;
 }
 
-String TProductionWindow::LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry) {
+String TProductionWindow::LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry, const String& Folder) {
     if (LastFailure == nullptr) return "";
     char text[512] = "";
-    LastFailure(Entry, text, sizeof text);
-    return text;
+    const int code = LastFailure(Entry, text, sizeof text);
+    return StepFailureText(code, text, Folder);
 }
 
 void TProductionWindow::EndWithProgramFailure(int Code) {

@@ -377,7 +377,8 @@ private:
     bool FinishMux(int CallResult);
     // The library's reason for its last failed call of Entry, while it is still bound; "" when
     // the library keeps none.
-    static String LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry);
+    // Folder: where the step wrote, named when its disk filled up.
+    static String LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry, const String& Folder);
     // A run that stops at the subtitle mux takes its converted VOBs with it, unless the user
     // keeps the work files.
     void DiscardRunVobs();

@@ -10,6 +10,7 @@
 #include "core/Pubfunction.h"
 #include "platform/vcl/SysUtils.h"
 #include "production/AuthoredDisc.h"
+#include "production/FreeSpace.h"
 
 bool TProductionWindow::HasTitleMenuVob() const { return ::HasTitleMenuVob(b_TitleMenu, s_TempFolder); }
 
@@ -97,15 +98,19 @@ int TProductionWindow::RunAuthor() {
 }
 
 // kWorkerDone the folder was authored and reads back with the titles, chapters and aspect
-// author.xml asked for; kWorkerNotDone it was not (no folder is left); kWorkerNoLibrary no library.
+// author.xml asked for; kWorkerNotDone it was not (no folder is left), or its disk has no room for
+// it (s_ProgramFailure says so); kWorkerNoLibrary no library.
 int TProductionWindow::RunAuthorThread() {
+    s_ProgramFailure = NoRoomText(s_DVDDest, AuthorProgress.i_TotalVobMB);
+    if (!s_ProgramFailure.empty()) return kWorkerNotDone;
     AuthorLibrary = TAuthoringLibrary::Load(AuthoringLibraryName);
     if (AuthorLibrary == nullptr) return kWorkerNoLibrary;
     Timer_Author->SetEnabled(true);
     const int result = WaitForWorker([this] { return RunAuthor(); });
     Timer_Author->SetEnabled(false);
     s_ProgramFailure =
-        result == kWorkerDone ? String() : LibraryFailure(AuthorLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_AUTHOR);
+        result == kWorkerDone ? String()
+                              : LibraryFailure(AuthorLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_AUTHOR, s_DVDDest);
     AuthorLibrary.reset();
     if (result != kWorkerDone) return kWorkerNotDone;
     if (!FileExists(s_DVDFolder + "VIDEO_TS.IFO")) {

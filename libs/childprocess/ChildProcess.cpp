@@ -1,5 +1,7 @@
 #include "libs/childprocess/ChildProcess.h"
 
+#include "libs/childprocess/Utf8Cut.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -288,11 +290,16 @@ void LineSplitter::Add(std::string_view bytes) {
             continue;
         }
         pending_.push_back(c);
-        if (pending_.size() >= kLongestLine) {
-            onLine_(pending_);
-            pending_.clear();
-        }
+        if (pending_.size() >= kLongestLine) HandOverPiece();
     }
+}
+
+// A piece of a long line ends before the letter that runs past the limit; that letter's bytes
+// begin the next piece.
+void LineSplitter::HandOverPiece() {
+    const std::size_t length = Utf8CutLength(pending_, kLongestLine - 1);
+    onLine_(std::string_view(pending_).substr(0, length));
+    pending_.erase(0, length);
 }
 
 void LineSplitter::Finish() {

@@ -57,7 +57,7 @@ StartedChild StartChild(const ChildJob& job);
 ChildResult WaitChild(int pid);
 
 // Splits a stream of bytes into lines at CR and at LF, dropping empty ones; a line longer than
-// the limit is handed over in pieces.
+// the limit is handed over in pieces, each ending with a whole UTF-8 letter.
 class LineSplitter {
 public:
     explicit LineSplitter(std::function<void(std::string_view)> onLine) : onLine_(std::move(onLine)) {}
@@ -65,6 +65,7 @@ public:
     void Finish();
 
 private:
+    void HandOverPiece();
     static constexpr std::size_t kLongestLine = 16384;
     std::function<void(std::string_view)> onLine_;
     std::string pending_;

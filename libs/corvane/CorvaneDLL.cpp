@@ -1,5 +1,6 @@
 #include "libs/corvane/CorvaneDLL.h"
 
+#include "libs/childprocess/Utf8Cut.h"
 #include "libs/corvane/BgrPicture.h"
 #include "libs/corvane/FrameGrabber.h"
 #include "libs/corvane/LastError.h"
@@ -146,7 +147,7 @@ __attribute__((visibility("default"))) int X_GetFrame_UnInit(void) {
 __attribute__((visibility("default"))) int X_GetLastErrorText(char* text, int size) {
     std::string reason = corvane::LastError();
     if (text && size > 0) {
-        std::size_t copied = std::min(reason.size(), static_cast<std::size_t>(size) - 1);
+        std::size_t copied = childprocess::Utf8CutLength(reason, static_cast<std::size_t>(size) - 1);
         std::memcpy(text, reason.data(), copied);
         text[copied] = '\0';
     }

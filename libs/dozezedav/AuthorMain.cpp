@@ -120,8 +120,10 @@ int Author(const char* xml, std::string& detail) {
 
     int verdict = SharedVerdict(run, report);
     detail = report.FirstError();
+    if (verdict == DOZEZEDAV_OK && !HasIfo(fresh.Path())) verdict = DOZEZEDAV_NO_OUTPUT;
+    if (verdict != DOZEZEDAV_OK && verdict != DOZEZEDAV_NO_PROGRAM && OutOfSpace(fresh.Path(), detail))
+        return DOZEZEDAV_DISK_FULL;
     if (verdict != DOZEZEDAV_OK) return verdict;
-    if (!HasIfo(fresh.Path())) return DOZEZEDAV_NO_OUTPUT;
     if (!fresh.MoveTo(dest)) return DOZEZEDAV_FILE_ERROR;
     parent.Keep();
     return DOZEZEDAV_OK;

@@ -25,8 +25,12 @@
  * plus a tenth of a second per megabyte of its input) is ended, SIGTERM then SIGKILL after a
  * grace time, and its call fails with DOZEZEDAV_STALLED.
  *
+ * A failed program whose output's disk is left full (next to no space free, or the program said
+ * "No space left on device") fails with DOZEZEDAV_DISK_FULL, whatever else it reported.
+ *
  * After a failed call, dozezedav_last_failure gives a line on why: what the program reported
- * (its first "ERR:" line, trimmed) or, without one, the result's text.
+ * (its first "ERR:" line, trimmed) or, without one, the result's text; for a full disk the
+ * result's text.
  *
  * One mux and one authoring run at a time: a second call of the same entry point while one
  * runs fails at once with DOZEZEDAV_BUSY. Texts are zero-terminated UTF-8. */
@@ -53,7 +57,8 @@ enum {
     DOZEZEDAV_DEST_TAKEN = 11,      /* the authoring destination exists and is not empty */
     DOZEZEDAV_FILE_ERROR = 12,      /* a temporary file or the final rename failed */
     DOZEZEDAV_BUSY = 13,            /* a call of the same kind is running */
-    DOZEZEDAV_STALLED = 14          /* it made no progress within its time limit and was ended */
+    DOZEZEDAV_STALLED = 14,         /* it made no progress within its time limit and was ended */
+    DOZEZEDAV_DISK_FULL = 15        /* it failed with the disk that takes its output full */
 };
 
 /* The entry points dozezedav_last_failure reports on. */

@@ -89,6 +89,8 @@ int Mux(const char* xml, const char* in, const char* out, std::string& detail) {
 
     int verdict = MuxVerdict(run, report, project.SpuCount(), output.Descriptor());
     detail = report.FirstError();
+    if (verdict != DOZEZEDAV_OK && verdict != DOZEZEDAV_NO_PROGRAM && OutOfSpace(output.Path(), detail))
+        return DOZEZEDAV_DISK_FULL;
     if (verdict != DOZEZEDAV_OK) return verdict;
     if (!output.MoveTo(out)) return DOZEZEDAV_FILE_ERROR;
     muxPercent.RaiseTo(100);

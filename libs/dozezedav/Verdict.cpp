@@ -1,11 +1,14 @@
 #include "libs/dozezedav/Verdict.h"
 
 #include "libs/dozezedav/Dozezedav.h"
+#include "libs/childprocess/Utf8Cut.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace dozezedav {
 namespace {
@@ -14,6 +17,9 @@ constexpr int kDefaultStallMs = 3 * 60 * 1000;
 constexpr int kDefaultGraceMs = 10 * 1000;
 constexpr std::uint64_t kMsPerMegabyte = 100;
 constexpr std::size_t kLongestReason = 240;
+// Less free than this after a failed write is a full disk: the programs write in pieces of a
+// few sectors.
+constexpr std::uint64_t kNearlyFullBytes = 1024 * 1024;
 std::atomic<int> stallMs{kDefaultStallMs};
 std::atomic<int> graceMs{kDefaultGraceMs};
 
@@ -32,11 +38,20 @@ std::string Trimmed(std::string text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (text.size() > kLongestReason) text = text.substr(0, kLongestReason - 3) + "...";
+    if (text.size() > kLongestReason) text = text.substr(0, childprocess::Utf8CutLength(text, kLongestReason - 3)) + "...";
     return text;
 }
 
 }  // namespace
+
+bool OutOfSpace(const std::string& Place, const std::string& ProgramError) {
+    if (ProgramError.find("No space left on device") != std::string::npos) return true;
+    struct statvfs disk {};
+    if (::statvfs(Place.c_str(), &disk) != 0) return false;
+    // The blocks kept for the superuser are written by a program run as the superuser.
+    const std::uint64_t blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    return blocks * disk.f_frsize < kNearlyFullBytes;
+}
 
 void SetTimeLimits(ChildJob& job, std::uint64_t InputBytes) {
     job.stallLimit = std::chrono::milliseconds(static_cast<std::uint64_t>(stallMs.load()) +
@@ -60,7 +75,7 @@ void RecordResult(int entry, int code, const std::string& detail) {
     if (code != DOZEZEDAV_OK) {
         std::fprintf(stderr, "dozezedav: %s: %s%s%s\n", name, dozezedav_error_text(code), detail.empty() ? "" : ": ",
                      detail.c_str());
-        std::string reported = Trimmed(detail);
+        std::string reported = code == DOZEZEDAV_DISK_FULL ? "" : Trimmed(detail);
         failure.reason = std::string(name) + ": " + (reported.empty() ? dozezedav_error_text(code) : reported);
     }
     std::lock_guard<std::mutex> hold(failuresLock);
@@ -108,6 +123,8 @@ extern "C" __attribute__((visibility("default"))) const char* dozezedav_error_te
         return "a call of the same kind is running";
     case DOZEZEDAV_STALLED:
         return "the program made no progress for too long and was ended";
+    case DOZEZEDAV_DISK_FULL:
+        return "the disk that takes the output is full";
     default:
         return "unknown result";
     }
@@ -121,7 +138,7 @@ extern "C" __attribute__((visibility("default"))) int dozezedav_last_failure(int
         failure = failures[entry == DOZEZEDAV_SPUMUX ? 0 : 1];
     }
     if (text && size > 0) {
-        std::size_t length = std::min(failure.reason.size(), static_cast<std::size_t>(size - 1));
+        std::size_t length = childprocess::Utf8CutLength(failure.reason, static_cast<std::size_t>(size - 1));
         std::memcpy(text, failure.reason.data(), length);
         text[length] = '\0';
     }

@@ -19,6 +19,10 @@ using childprocess::RunChild;
 // an "ERR:" line, a declared format against the video's.
 int SharedVerdict(const ChildResult& run, const ProgramReport& report);
 
+// Whether a failed run failed for want of space: the disk holding Place has next to no space
+// left for this process, or the program's error says so.
+bool OutOfSpace(const std::string& Place, const std::string& ProgramError);
+
 // Sets the job's time limits for a program whose input is InputBytes long.
 void SetTimeLimits(ChildJob& job, std::uint64_t InputBytes);
 

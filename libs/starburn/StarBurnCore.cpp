@@ -1,6 +1,8 @@
 // libburn's set-up, the error record, grabbing and device naming.
 #include "libs/starburn/StarBurnInternal.h"
 
+#include "libs/childprocess/Utf8Cut.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@ namespace starburn {
 
 void CopyText(char* out, std::uint32_t size, const std::string& text) {
     if (!out || size == 0) return;
-    std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::size_t n = childprocess::Utf8CutLength(text, size - 1);
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
 }

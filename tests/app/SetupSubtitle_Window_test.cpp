@@ -13,6 +13,7 @@
 #include "model/SetupClip_WindowRows.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/PngWriter.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -129,6 +130,29 @@ TEST_F(SetupSubtitleWindowTest, LoadThenCancelLeavesTheClipAlone) {
     const auto files = m_ask.Of(TQuestionKind::FileDialog);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].File.Filter, "Subtitle File (*.srt, *.SRT)|*.srt;*.SRT");
+}
+
+// A pipe named .srt (the production step would wait on it for ever) and a folder so named are
+// refused when chosen, with an error box naming them; the clip keeps its subtitle and OK keeps it.
+TEST_F(SetupSubtitleWindowTest, APipeOrAFolderIsRefusedWhenChosen) {
+    testing_vcl::TFifo fifo(m_dir["pipe.srt"], "1\n00:00:01,000 --> 00:00:02,000\nHi\n\n");
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(std::filesystem::create_directory(m_dir["folder.srt"]));
+    for (const String& chosen : {fifo.Path(), m_dir["folder.srt"]}) {
+        m_ask.Questions.clear();
+        m_ask.AnswerFiles({chosen});
+        Edit([](TSetupSubtitleWindow* w) {
+            Click(w->suiImageButton_Load);
+            EXPECT_EQ(w->Label_Subtitle->GetCaption(), "Subtitle File  : movie.srt");
+            Click(w->suiImageButton_Ok);
+        });
+        EXPECT_EQ(m_clip->s_SubtitleFile, m_srt) << chosen;
+        const auto boxes = m_ask.Of(TQuestionKind::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u) << chosen;
+        EXPECT_EQ(boxes[0].Text, "This is no file the program can read (a folder, a pipe or a device?): " + chosen);
+        EXPECT_EQ(boxes[0].DlgType, mtError);
+    }
+    EXPECT_EQ(fifo.Unread(), fifo.Written());
 }
 
 // A 3 x 3 marker on the clip's icon: it stays until the icon is drawn again.

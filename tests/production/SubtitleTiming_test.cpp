@@ -4,6 +4,7 @@
 
 #include "production/SubtitleTiming.h"
 #include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -159,6 +160,18 @@ TEST_F(productionShiftedFile, UnreadableSourcesAndUnwritableTargets) {
     WriteText(source_, "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
     EXPECT_EQ(WriteShiftedSubtitles(source_, folder_["no folder/subtitle.srt"], 0, 60000, 40).Result,
               TSubtitleShift::Unreadable);
+}
+
+// A subtitle that became a pipe after it was chosen: the run goes on without it and never reads
+// it (reading would wait for a writer for ever); a folder so named is no subtitle either.
+TEST_F(productionShiftedFile, APipeOrAFolderIsUnreadableAndNeverRead) {
+    testing_vcl::TFifo fifo(folder_["pipe.srt"], "1\n00:00:01,000 --> 00:00:02,000\nHi\n\n");
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(std::filesystem::create_directory(folder_["folder.srt"]));
+    for (const String& source : {fifo.Path(), folder_["folder.srt"]})
+        EXPECT_EQ(WriteShiftedSubtitles(source, target_, 0, 60000, 40).Result, TSubtitleShift::Unreadable) << source;
+    EXPECT_EQ(fifo.Unread(), fifo.Written());
+    EXPECT_FALSE(std::filesystem::exists(target_));
 }
 
 // Four thousand entries, one every 5 ms, over the 20 s of a clip: what reaches spumux holds

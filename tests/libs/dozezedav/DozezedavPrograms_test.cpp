@@ -126,6 +126,27 @@ TEST_F(dozezedavPrograms, TheReasonOfAFailureIsKeptForTheCaller) {
     EXPECT_EQ(module_.LastFailure(DOZEZEDAV_SPUMUX), "") << "a success leaves no reason behind";
 }
 
+// A long reason in accented letters is shortened, and copied into a small room, at a letter's
+// start: the log shows no broken letter.
+TEST_F(dozezedavPrograms, AShortenedReasonEndsWithAWholeLetter) {
+    std::string accents;
+    for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+    programs_.Add("dvdauthor", "echo 'ERR:  " + accents + "' >&2; exit 1");
+    std::string project = AuthorProject();
+    EXPECT_EQ(module_.author(project.c_str()), DOZEZEDAV_PROGRAM_FAILED);
+    const std::string prefix = "dvdauthor: ERR:  ";
+    const std::string reason = module_.LastFailure(DOZEZEDAV_AUTHOR);
+    ASSERT_GT(reason.size(), prefix.size() + 3);
+    EXPECT_EQ(reason.substr(0, prefix.size()), prefix);
+    const std::string letters = reason.substr(prefix.size(), reason.size() - prefix.size() - 3);
+    EXPECT_EQ(letters.size() % 2, 0u) << "a letter was cut in two";
+    EXPECT_EQ(letters, accents.substr(0, letters.size()));
+    EXPECT_EQ(reason.substr(reason.size() - 3), "...");
+    char room[20];
+    module_.lastFailure(DOZEZEDAV_AUTHOR, room, sizeof room);
+    EXPECT_EQ(std::string(room), prefix + "\xC3\xA9");
+}
+
 // Programs that stop making progress: each is ended (SIGTERM, then SIGKILL after the grace
 // time) within its limits, its call fails with nothing left behind, and the reason says so.
 class dozezedavHangingPrograms : public dozezedavPrograms, public ::testing::WithParamInterface<StandIn> {
