@@ -15,6 +15,15 @@ namespace {
 constexpr int kMaxVideoBitsPerSecond = 9000000;   // peaks stay within the DVD's 9.8 Mbit/s
 constexpr int kVbvBufferBits = 1835008;            // the DVD's video buffer
 
+// Pictures of two fields: each block coded as frame or fields, motion searched in both, and the
+// scan order made for field blocks. The sequence and every picture then say they are
+// interlaced, and each picture which field comes first (from the frame's flag).
+void InterlacedFields(AVCodecContext* codec, Scan scan, AVDictionary** options) {
+    codec->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+    codec->field_order = scan == Scan::TopFieldFirst ? AV_FIELD_TT : AV_FIELD_BB;
+    av_dict_set(options, "alternate_scan", "1", 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Mpeg2Encoder> Mpeg2Encoder::Open(const EncodeJob& job, int longestGop, int threads, int& error) {
@@ -58,6 +67,7 @@ int Mpeg2Encoder::Configure(const EncodeJob& job, int longestGop, int threads) {
     av_dict_set(&options, "sc_threshold", "1000000000", 0);
     // The coarser quantiser steps let even the busiest picture fit the DVD's peak rate.
     av_dict_set(&options, "non_linear_quant", "1", 0);
+    if (job.scan != Scan::Progressive) InterlacedFields(codec_, job.scan, &options);
     int opened = avcodec_open2(codec_, codec, &options);
     av_dict_free(&options);
     return opened < 0 ? opened : 0;
