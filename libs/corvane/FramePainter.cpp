@@ -68,8 +68,8 @@ FramePtr FieldOf(const AVFrame* frame, int field, int rows) {
     return view;
 }
 
-// A field's lines of a 4:2:0 picture: an even count, so that both fields have the chroma lines
-// the scaler reads.
+// The lines of each field that are scaled: an even count, so that in a 4:2:0 picture both fields
+// have every chroma line the scaler reads (a picture of 4n + 2 lines leaves out its last two).
 int FieldRows(int height) { return height / 2 & ~1; }
 
 // Where a 4:2:0 field's chroma sits between its first two lines, in 256ths of a line: a quarter

@@ -96,6 +96,19 @@ std::vector<std::string> FrameFlags(const std::string& file, int frames) {
     return flags;
 }
 
+// The progressive_sequence bit of every sequence extension in the file: "1" or "0" each.
+std::string ProgressiveSequenceBits(const std::string& file) {
+    const std::string bytes = testing_vcl::ReadText(file);
+    const std::string extension("\0\0\1\xB5", 4);
+    std::string bits;
+    for (std::size_t at = bytes.find(extension); at != std::string::npos && at + 6 <= bytes.size();
+         at = bytes.find(extension, at + 4)) {
+        const auto identifier = static_cast<unsigned char>(bytes[at + 4]) >> 4;
+        if (identifier == 1) bits += (static_cast<unsigned char>(bytes[at + 5]) & 0x08) ? '1' : '0';
+    }
+    return bits;
+}
+
 // The luma of the title's frames, each width x height bytes.
 std::vector<std::string> Frames(const std::string& file, int width, int height) {
     std::string bytes = Run("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -f rawvideo -pix_fmt gray -");
@@ -168,6 +181,9 @@ TEST_F(CorvaneInterlaceTest, InterlacedSourcesKeepTheirFieldsAndFieldOrder) {
         const std::vector<std::string> frameFlags = FrameFlags(output, 4);
         ASSERT_EQ(frameFlags.size(), 4u);
         for (const std::string& flag : frameFlags) EXPECT_EQ(flag, flags) << "interlaced_frame,top_field_first";
+        const std::string sequences = ProgressiveSequenceBits(output);
+        ASSERT_FALSE(sequences.empty());
+        EXPECT_EQ(sequences.find(order == "progressive" ? '0' : '1'), std::string::npos) << "progressive_sequence " << sequences;
         const testing_vcl::TVbvReport buffer = testing_vcl::CheckVbvFile(output);
         EXPECT_TRUE(buffer.Passes()) << buffer.Describe();
 
