@@ -34,9 +34,10 @@ make clean_1080p25 60 "testsrc2=size=1920x1080:rate=25" "-preset veryfast -b:v 8
 make clip_720p30 60 "testsrc2=size=1280x720:rate=30" "-preset veryfast -b:v 5M -g 60"
 make clip_4k30 20 "testsrc2=size=3840x2160:rate=30" "-preset veryfast -b:v 40M -g 60"
 # A camcorder's 1080i25 in MPEG-TS: 50 pictures a second woven into 25 frames, top field first,
-# coded as the clean 1080p25 is, so that only the fields differ.
-make cam_1080i25 60 "testsrc2=size=1920x1080:rate=50,tinterlace=mode=interleave_top" \
-    "-preset veryfast -flags +ildct+ilme -b:v 8M -g 50" ts
+# coded as the clean 1080p25 is, so that only the fields differ. Woven on the output side: frames
+# that come through the lavfi input lose their field flags, and the encoder would say bottom first.
+make cam_1080i25 60 "testsrc2=size=1920x1080:rate=50" \
+    "-vf tinterlace=mode=interleave_top -preset veryfast -flags +ildct+ilme -b:v 8M -g 50" ts
 
 cc -O2 -Wall -Wextra -I"$repo" -x c "$here/encode_bench.c" -o "$work/encode_bench" -ldl
 "$work/encode_bench" "$module" "$work" \
