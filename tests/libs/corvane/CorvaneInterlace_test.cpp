@@ -138,6 +138,38 @@ double SourceFieldOf(double middle, const FieldCase& c, int titleWidth) {
     return (sourceMiddle - kBarStart - (kBarWidth - 1) / 2.0) / c.speed;
 }
 
+// The title says how it is scanned where a player reads it: the sequences' progressive flag, each
+// picture's interlaced and top-field-first flags (as ffprobe reads them), and the field order.
+void ExpectScan(const std::string& output, const std::string& order) {
+    EXPECT_EQ(StreamFieldOrder(output), order);
+    const std::string flags = order == "tt" ? "1,1" : order == "bb" ? "1,0" : "0,0";
+    const std::vector<std::string> frameFlags = FrameFlags(output, 4);
+    ASSERT_EQ(frameFlags.size(), 4u);
+    for (const std::string& flag : frameFlags) EXPECT_EQ(flag, flags) << "interlaced_frame,top_field_first";
+    const std::string sequences = ProgressiveSequenceBits(output);
+    ASSERT_FALSE(sequences.empty());
+    EXPECT_EQ(sequences.find(order == "progressive" ? '0' : '1'), std::string::npos) << "progressive_sequence " << sequences;
+}
+
+// Each frame of the title shows in the field it shows first the first field of a source frame,
+// and in the other the source's next field, as far from it as in the source.
+void ExpectSourceMoments(const FieldCase& c, const std::string& source, const std::vector<std::string>& frames, int first) {
+    // The weave may begin the source's frames on either of the drawn pictures.
+    const std::vector<std::string> sourceFrames = Frames(source, c.width, c.height);
+    ASSERT_GE(sourceFrames.size(), 4u);
+    const double sourceEarlier = SourceFieldOf(BarMiddle(sourceFrames[2], c.width, first), c, c.width);
+    const double sourceGap = SourceFieldOf(BarMiddle(sourceFrames[2], c.width, 1 - first), c, c.width) - sourceEarlier;
+    ASSERT_NEAR(sourceGap, 1.0, 0.25) << "the source's fields show two moments";
+    // Frames away from the ends, where the bar is well inside the picture.
+    for (std::size_t i = 4; i + 4 < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const double earlier = SourceFieldOf(BarMiddle(frames[i], 720, first), c, 720);
+        const double later = SourceFieldOf(BarMiddle(frames[i], 720, 1 - first), c, 720);
+        EXPECT_NEAR(std::remainder(earlier - sourceEarlier, 2.0), 0.0, 0.25) << "a source frame's first field at " << earlier;
+        EXPECT_NEAR(later - earlier, sourceGap, 0.25) << "the source's next field";
+    }
+}
+
 class CorvaneInterlaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -174,41 +206,13 @@ TEST_F(CorvaneInterlaceTest, InterlacedSourcesKeepTheirFieldsAndFieldOrder) {
         ASSERT_TRUE(MakeSource(c, source)) << "ffmpeg could not make the source";
         const std::string output = folder_["title.vob"];
         ASSERT_EQ(Convert(source, c.standard, output), 0);
-
         const std::string order = c.fieldOrder;
-        EXPECT_EQ(StreamFieldOrder(output), order);
-        const std::string flags = order == "tt" ? "1,1" : order == "bb" ? "1,0" : "0,0";
-        const std::vector<std::string> frameFlags = FrameFlags(output, 4);
-        ASSERT_EQ(frameFlags.size(), 4u);
-        for (const std::string& flag : frameFlags) EXPECT_EQ(flag, flags) << "interlaced_frame,top_field_first";
-        const std::string sequences = ProgressiveSequenceBits(output);
-        ASSERT_FALSE(sequences.empty());
-        EXPECT_EQ(sequences.find(order == "progressive" ? '0' : '1'), std::string::npos) << "progressive_sequence " << sequences;
+        ExpectScan(output, order);
         const testing_vcl::TVbvReport buffer = testing_vcl::CheckVbvFile(output);
         EXPECT_TRUE(buffer.Passes()) << buffer.Describe();
-
-        const int height = c.standard == 2 ? 576 : 480;
-        const std::vector<std::string> frames = Frames(output, 720, height);
+        const std::vector<std::string> frames = Frames(output, 720, c.standard == 2 ? 576 : 480);
         ASSERT_GE(frames.size(), 30u);
-        if (order == "progressive") continue;
-        // Where the source's own fields have the bar: which of the drawn pictures begin its
-        // frames (the weave may start on either), and how far apart its fields are.
-        const int first = order == "tt" ? 0 : 1;
-        const std::vector<std::string> sourceFrames = Frames(source, c.width, c.height);
-        ASSERT_GE(sourceFrames.size(), 4u);
-        const double sourceEarlier = SourceFieldOf(BarMiddle(sourceFrames[2], c.width, first), c, c.width);
-        const double sourceGap = SourceFieldOf(BarMiddle(sourceFrames[2], c.width, 1 - first), c, c.width) - sourceEarlier;
-        ASSERT_NEAR(sourceGap, 1.0, 0.25) << "the source's fields show two moments";
-        // Frames away from the ends, where the bar is well inside the picture.
-        for (std::size_t i = 4; i + 4 < frames.size(); ++i) {
-            SCOPED_TRACE("frame " + std::to_string(i));
-            const double earlier = SourceFieldOf(BarMiddle(frames[i], 720, first), c, 720);
-            const double later = SourceFieldOf(BarMiddle(frames[i], 720, 1 - first), c, 720);
-            // The field shown first holds the first field of a source frame, the other the next.
-            EXPECT_NEAR(std::remainder(earlier - sourceEarlier, 2.0), 0.0, 0.25) << "a source frame's first field at "
-                                                                                  << earlier;
-            EXPECT_NEAR(later - earlier, sourceGap, 0.25) << "the source's next field";
-        }
+        if (order != "progressive") ExpectSourceMoments(c, source, frames, order == "tt" ? 0 : 1);
     }
 }
 
