@@ -2,6 +2,7 @@
 
 #include "libs/corvane/AudioFeed.h"
 #include "libs/corvane/DvdWriter.h"
+#include "libs/corvane/FieldScan.h"
 #include "libs/corvane/FrameSchedule.h"
 #include "libs/corvane/GopPlan.h"
 #include "libs/corvane/PaintLanes.h"
@@ -266,9 +267,12 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, const std::string& p
         error = "out of memory for the sound";
         return false;
     }
-    auto writer = DvdWriter::Open(job, part, error);
+    // An interlaced clip keeps its fields where the disc's rate allows.
+    EncodeJob scanned = job;
+    if (!job.still) scanned.scan = DiscScan(video->PictureScan(), video->FrameRate(), job.frameRate);
+    auto writer = DvdWriter::Open(scanned, part, error);
     if (!writer) return false;
-    Pipeline pipeline(job, progress, *video, audio, *writer);
+    Pipeline pipeline(scanned, progress, *video, audio, *writer);
     return pipeline.Run(error);
 }
 

@@ -1,5 +1,6 @@
 #include "libs/corvane/SourceReader.h"
 
+#include "libs/corvane/FieldScan.h"
 #include "libs/corvane/PictureTurn.h"
 
 #include <algorithm>
@@ -168,6 +169,18 @@ double SourceReader::TimeOf(const AVFrame* frame) const {
 }
 
 long long SourceReader::PictureBytes() const { return PictureBytesOf(codec_->width, codec_->height); }
+
+Scan SourceReader::PictureScan() {
+    if (codec_->codec_type != AVMEDIA_TYPE_VIDEO) return Scan::Progressive;
+    if (!pending_) pending_ = Decode();
+    if (ClockwiseTurnOf(pending_.get()) != 0) return Scan::Progressive;
+    return SourceScan(ScanOfFrame(pending_.get()), ScanOfFieldOrder(format_->streams[stream_]->codecpar->field_order));
+}
+
+double SourceReader::FrameRate() const {
+    AVRational rate = format_->streams[stream_]->avg_frame_rate;
+    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+}
 
 double SourceReader::DurationOf(const AVFrame* frame) const {
     if (frame->pkt_duration > 0) return static_cast<double>(frame->pkt_duration) * av_q2d(format_->streams[stream_]->time_base);
