@@ -115,6 +115,7 @@ int Author(const char* xml, std::string& detail) {
     if (standard != VideoStandard::Unknown) format = StandardName(standard);
     job.environment = {{"VIDEO_FORMAT", format}};
     job.onLine = [&](std::string_view line) { report.Take(line); };
+    job.stop = &StopOf(DOZEZEDAV_AUTHOR);
     SetTimeLimits(job, VobBytes(project));
     ChildResult run = RunChild(job);
 
@@ -135,6 +136,7 @@ MODULE_EXPORT int author_main(const char* xml) {
     CallGuard guard(authorBusy);
     if (!guard.Held()) return DOZEZEDAV_BUSY;
     vobMegabytes.Reset();
+    StopOf(DOZEZEDAV_AUTHOR).Clear();
     if (!xml || !*xml) return DOZEZEDAV_BAD_ARGUMENT;
     std::string detail;
     int result = DOZEZEDAV_FILE_ERROR;

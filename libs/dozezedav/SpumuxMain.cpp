@@ -84,6 +84,7 @@ int Mux(const char* xml, const char* in, const char* out, std::string& detail) {
     job.outputFile = output.Descriptor();
     job.onFed = [&](std::uint64_t fed) { muxPercent.RaiseTo(PercentOf(fed, input.Size())); };
     job.onLine = [&](std::string_view line) { report.Take(line); };
+    job.stop = &StopOf(DOZEZEDAV_SPUMUX);
     SetTimeLimits(job, input.Size());
     ChildResult run = RunChild(job);
 
@@ -103,6 +104,7 @@ MODULE_EXPORT int spumux_main(const char* xml, const char* in, const char* out) 
     CallGuard guard(muxBusy);
     if (!guard.Held()) return DOZEZEDAV_BUSY;
     muxPercent.Reset();
+    StopOf(DOZEZEDAV_SPUMUX).Clear();
     if (!Given(xml) || !Given(in) || !Given(out)) return DOZEZEDAV_BAD_ARGUMENT;
     std::string detail;
     int result = DOZEZEDAV_FILE_ERROR;
