@@ -23,7 +23,14 @@
 // and every call on it fails with STARBURN_STATUS_BUSY. Take a drive for one job, then let go.
 //
 // The DVD-Video image is never stored: DVDVideo_Create sizes it, and TrackAtOnceFromTree streams
-// it from genisoimage into the track.
+// it from genisoimage into the track. genisoimage that makes no progress (says nothing while it
+// sizes, streams nothing while it writes) for 3 minutes is ended, SIGTERM then SIGKILL after 10
+// seconds, and its call fails; starburn_set_time_limits (an export outside the table) changes
+// these limits for tests.
+//
+// Cancel is the one operation that may be called while another runs on the same grabber: from
+// any thread, it ends the grabber's running write, which then fails with
+// STARBURN_STATUS_CANCELLED.
 //
 // The program loads the module by name and binds every operation of STARBURN_OPERATIONS by
 // name (all or nothing). A test registers its own table of the same operations under the same
@@ -74,6 +81,7 @@ enum : std::uint32_t {
     STARBURN_STATUS_INVALID_PARAMETER = 87,     // ERROR_INVALID_PARAMETER
     STARBURN_STATUS_BUSY = 170,                 // ERROR_BUSY: another program holds the drive
     STARBURN_STATUS_UNRECOGNIZED_VOLUME = 1005, // ERROR_UNRECOGNIZED_VOLUME
+    STARBURN_STATUS_CANCELLED = 1223,           // ERROR_CANCELLED: the write was cancelled
 };
 
 // Media-type codes of GetInsertedDiscType.
@@ -199,6 +207,10 @@ using StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree_t =
 
 #undef STARBURN_ERR
 
+// The genisoimage limits: no progress for stall_ms ends it, and grace_ms after SIGTERM it is
+// killed; 0 restores a default (3 minutes, 10 s). Any thread, taken by the next call.
+using starburn_set_time_limits_t = void(int stall_ms, int grace_ms);
+
 }  // extern "C"
 
 // The one table of the SDK's operations: X(ordinal, name, type). Ordinal 0 marks an operation of
@@ -241,7 +253,8 @@ using StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree_t =
     X(88, StarBurn_DVDVideo_GetTreeNode, StarBurn_DVDVideo_GetTreeNode_t)                             \
     X(0, StarBurn_DVDVideo_Destroy, StarBurn_DVDVideo_Destroy_t)                                      \
     X(76, StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree, StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree_t) \
-    X(5, StarBurn_CdvdBurnerGrabber_CloseSession, StarBurn_Grabber_t)
+    X(5, StarBurn_CdvdBurnerGrabber_CloseSession, StarBurn_Grabber_t)                                 \
+    X(0, StarBurn_CdvdBurnerGrabber_Cancel, StarBurn_Grabber_t)
 
 // The SDK as a table of operations: one backend, bound by name or filled in by a test.
 struct StarBurnApi {

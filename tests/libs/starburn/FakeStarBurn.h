@@ -6,6 +6,7 @@
 #include "platform/win32/Windows.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -19,6 +20,7 @@ struct StarBurnGrabber {
     StarBurnCallback callback;
     void* context;
     bool held = true;
+    std::atomic<bool> cancelled{false};   // Cancel was called: the running write ends
 };
 struct StarBurnTree {
     std::int64_t bytes;
@@ -434,10 +436,24 @@ inline std::uint32_t TrackAtOnce(StarBurnGrabber* g, FAKE_ERR, StarBurnTree*, st
             if (pause > 0) Sleep(static_cast<DWORD>(pause));
             if (g->callback) g->callback(e.code, g->context, &e.first, &e.second);
         }
-        const int rest = d->writeMs - pause * static_cast<int>(events.size());
-        if (rest > 0) Sleep(static_cast<DWORD>(rest));
+        // The rest of the write, in slices a cancel can end.
+        for (int rest = d->writeMs - pause * static_cast<int>(events.size()); rest > 0 && !g->cancelled; rest -= 10)
+            Sleep(10);
+        if (g->cancelled.exchange(false)) {
+            State().calls.push_back("TrackAtOnceFromTree");
+            if (text && size) std::snprintf(text, size, "the write was cancelled");
+            if (status) *status = STARBURN_STATUS_CANCELLED;
+            return STARBURN_EXCEPTION_WRITE;
+        }
     }
     return FAKE_OUTCOME("TrackAtOnceFromTree");
+}
+// From another thread, while the write runs.
+inline std::uint32_t Cancel(StarBurnGrabber* g, FAKE_ERR) {
+    if (g) g->cancelled = true;
+    if (status) *status = 0;
+    if (text && size) text[0] = '\0';
+    return STARBURN_OK;
 }
 inline std::uint32_t CloseSession(StarBurnGrabber* g, FAKE_ERR) {
     if (FakeDrive* d = DriveOf(g)) d->closes++;
@@ -488,6 +504,7 @@ inline StarBurnApi FakeApi() {
     api.StarBurn_DVDVideo_Destroy = DVDVideoDestroy;
     api.StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree = TrackAtOnce;
     api.StarBurn_CdvdBurnerGrabber_CloseSession = CloseSession;
+    api.StarBurn_CdvdBurnerGrabber_Cancel = Cancel;
     return api;
 }
 
