@@ -125,6 +125,10 @@ public:
     bool BurnDVDVideo(TBurnParams& params, const char* folder);
     bool Erase(const TEraseParams& params);
     std::uint32_t GetTotalTimeErasing(TEraseParams& params);
+    // From any thread while BurnDVDVideo runs: the burn ends before its write, or its write is
+    // ended; BurnDVDVideo then fails and WasBurnCancelled says why.
+    void CancelBurn();
+    bool WasBurnCancelled() const { return m_CancelBurn.load(); }
     static void DVDVideoBurnCallback(std::uint32_t code, void* context, void* first, void* second);
     std::uint32_t GetEstimatedEraseSeconds() const { return m_EstimatedEraseSeconds; }
 
@@ -165,6 +169,9 @@ private:
     void ApplyBurnSpeed(TBurnParams& params);
     void CalibratePower(const TBurnParams& params);
     bool WriteTree(const TBurnParams& params, StarBurnDVDVideo* video);
+    bool BurnCancelledBeforeWrite();
+    static void CancelWrite(StarBurnGrabber* grabber);
+    void SetWritingGrabber(StarBurnGrabber* grabber);
     bool CloseSession(const TBurnParams& params);
     void StartEraseProgress();
     void StopEraseProgress();
@@ -181,6 +188,9 @@ private:
     char m_DeviceName[1024] = {};
     TAccessMode m_AccessMode = TAccessMode::ScsiAddress;
     StarBurnGrabber* m_Grabber = nullptr;
+    std::atomic<bool> m_CancelBurn{false};
+    std::mutex m_WritingLock;                    // guards the next member against a cancel
+    StarBurnGrabber* m_WritingGrabber = nullptr;   // the grabber of the running write
     bool m_Held = false;   // Lock took the drive until Release
     bool m_Capabilities[16] = {};
     bool m_WriteModes[4] = {};

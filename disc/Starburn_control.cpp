@@ -27,6 +27,8 @@ struct Facade {
     bool useSPTI = true;
     std::atomic<HWND> window{nullptr};
     CDevice* current = nullptr;   // into the device list; cleared by every scan
+    CDevice* burning = nullptr;   // the device of the running burn
+    bool burnCancelled = false;   // the last burn was cancelled
     bool currentInUse = false;    // the last SelectDevice found the drive held by another program
     std::atomic<int> lastResult{0};
     std::string dvdFolder;
@@ -334,6 +336,7 @@ void SetBurnSpeed(int index) {
 bool BurnDVD() {
     auto& s = State();
     CDevice* device = s.current;
+    s.burnCancelled = false;
     if (!device || !BeginOperation()) return false;
     s.burnParams.SendOPC = 1;
     s.burnParams.TestWrite = 0;
@@ -348,11 +351,25 @@ bool BurnDVD() {
         device->Release();
         return false;
     }
+    s.burning = device;
     WaitWhileBusy();
     JoinWorkers();   // both have posted their last message now
+    s.burning = nullptr;
+    s.burnCancelled = s.lastResult == 0 && device->WasBurnCancelled();
     device->Release();
     return s.lastResult != 0;
 }
+
+bool CancelBurn() {
+    CDevice* device = State().burning;
+    if (!device) return false;
+    device->CancelBurn();
+    return true;
+}
+
+bool IsBurnRunning() { return State().burning != nullptr; }
+
+bool WasBurnCancelled() { return State().burnCancelled; }
 
 bool EraseDisc() {
     auto& s = State();
@@ -393,6 +410,11 @@ std::string GetMediaTypeNameText() {
     char name[32] = {};
     device->GetMediaTypeName(name, sizeof name);
     return name;
+}
+
+std::string GetVolumeLabelText() {
+    CDevice* device = Idle();
+    return device ? device->GetVolumeLabel() : "";
 }
 
 namespace {

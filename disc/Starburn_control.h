@@ -48,6 +48,13 @@ double GetDiscFreeBytes();
 void SetBurnSpeed(int index);
 // Burns the folder of the last GetFolderSize as "DVD_Disc"; returns after the last notification.
 bool BurnDVD();
+// While BurnDVD waits (from the messages it keeps flowing): asks the burn to end; BurnDVD then
+// returns false, unless the disc was already whole. False when no burn runs.
+bool CancelBurn();
+// A burn runs (BurnDVD waits for it).
+bool IsBurnRunning();
+// The last BurnDVD was cancelled by CancelBurn.
+bool WasBurnCancelled();
 // Erases at the highest write speed; false when there is none or an operation is running.
 bool EraseDisc();
 bool EjectDisc();
@@ -55,6 +62,8 @@ bool LoadDisc();
 bool LockDevice();
 bool ReleaseDevice();
 std::string GetMediaTypeNameText();
+// The file-system label of the current device's disc, as the last SelectDevice read it.
+std::string GetVolumeLabelText();
 bool CanWriteDVDMinusR();
 bool CanWriteDVDPlusR();
 bool CanWriteDVDPlusRW();

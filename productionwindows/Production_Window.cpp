@@ -441,6 +441,7 @@ bool TProductionWindow::FinishDisc() {
         OpenOutputFolder();
         return true;
     }
+    if (AbortedBetweenSteps()) return false;
     return BurnDisc();
 }
 
@@ -460,7 +461,7 @@ void TProductionWindow::suiImageButton_StartClick(TObject*) {
 }
 
 void TProductionWindow::suiImageButton_StopClick(TObject*) {
-    if (MediaEncoder == nullptr) {
+    if (!CanStopRunningStep()) {
         MessageDlg(Language::GetMessageText(Language::kMsgCannotStopProcess), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
@@ -468,8 +469,32 @@ void TProductionWindow::suiImageButton_StopClick(TObject*) {
                    TMsgDlgButtons{mbYes, mbNo}) != mrYes)
         return;
     b_UserAbort = 1;
-    // The encode may have ended while the question was open.
+    // The step may have ended while the question was open: then this stops nothing.
+    StopRunningStep();
+}
+
+bool TProductionWindow::CanStopRunningStep() const {
+    if (MediaEncoder != nullptr) return true;
+    if (MuxLibrary != nullptr && b_ThreadIsWorking.load()) return MuxLibrary->Entries().dozezedav_stop != nullptr;
+    if (AuthorLibrary != nullptr && b_ThreadIsWorking.load())
+        return AuthorLibrary->Entries().dozezedav_stop != nullptr;
+    return IsBurnRunning();
+}
+
+// The program is ended (terminated, then killed); its step then fails with its own line.
+void TProductionWindow::StopRunningStep() {
     if (MediaEncoder != nullptr) MediaEncoder->Entries().X_StopConvert();
+    if (MuxLibrary != nullptr && MuxLibrary->Entries().dozezedav_stop != nullptr)
+        MuxLibrary->Entries().dozezedav_stop(DOZEZEDAV_SPUMUX);
+    if (AuthorLibrary != nullptr && AuthorLibrary->Entries().dozezedav_stop != nullptr)
+        AuthorLibrary->Entries().dozezedav_stop(DOZEZEDAV_AUTHOR);
+    CancelBurn();
+}
+
+bool TProductionWindow::AbortedBetweenSteps() {
+    if (!b_UserAbort) return false;
+    EnterIdleState(kIdleUserAbort);
+    return true;
 }
 
 void TProductionWindow::suiImageButton_CloseClick(TObject*) {
@@ -518,6 +543,9 @@ bool TProductionWindow::ConvertClips() {
             return false;
         }
         const int r = RunConvert();
+        // A Stop confirmed while the last clip of a convert-only run finished stops nothing: the
+        // run is done.
+        if (b_UserAbort && r == kEncodeOk && b_ConvertMode && i + 1 == ClipInfo.size()) b_UserAbort = 0;
         // A finished clip shows its whole length, whatever the last timer reading was.
         if (!b_UserAbort && r != kEncodeFailed && r != kEncodeNoLibrary)
             Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(i_ClipDuration));
@@ -716,6 +744,7 @@ bool TProductionWindow::MuxSubtitles() {
             return false;
         }
         SubtitledVobs.push_back(clip->s_VobFile);
+        if (AbortedBetweenSteps()) return false;
     }
     SetProgress1(100);
     return true;

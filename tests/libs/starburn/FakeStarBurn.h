@@ -5,6 +5,7 @@
 #include "libs/starburn/StarBurn.h"
 #include "platform/win32/Windows.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -429,16 +430,19 @@ inline std::uint32_t TrackAtOnce(StarBurnGrabber* g, FAKE_ERR, StarBurnTree*, st
     if (d) {
         d->writes++;
         d->lastWriteWasTest = testWrite != 0;
-        // The events are spread over the write, as a drive reports while it writes.
+        // The events are spread over the write, as a drive reports while it writes; a cancel
+        // ends the waits between them.
+        auto wait = [g](int ms) {
+            for (; ms > 0 && !g->cancelled; ms -= 10) Sleep(static_cast<DWORD>(std::min(ms, 10)));
+        };
         const int pause = d->writeMs / static_cast<int>(d->burnEvents.size() + 1);
         const std::vector<Event> events = d->burnEvents;
         for (auto e : events) {
-            if (pause > 0) Sleep(static_cast<DWORD>(pause));
+            wait(pause);
+            if (g->cancelled) break;
             if (g->callback) g->callback(e.code, g->context, &e.first, &e.second);
         }
-        // The rest of the write, in slices a cancel can end.
-        for (int rest = d->writeMs - pause * static_cast<int>(events.size()); rest > 0 && !g->cancelled; rest -= 10)
-            Sleep(10);
+        wait(d->writeMs - pause * static_cast<int>(events.size()));
         if (g->cancelled.exchange(false)) {
             State().calls.push_back("TrackAtOnceFromTree");
             if (text && size) std::snprintf(text, size, "the write was cancelled");
