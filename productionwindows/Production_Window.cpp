@@ -277,6 +277,7 @@ void TProductionWindow::EnterBusyState() {
     b_Padding = 0;
     AuthorProgress.b_FixLogged = false;
     b_Authored = 0;
+    s_DVDDest.clear();
     Memo_Msg->GetLines()->Clear();
     SetProgress1(0);
     SetProgress2(0);
@@ -286,11 +287,20 @@ void TProductionWindow::EnterIdleState(int Code) {
     suiImageButton_Start->SetVisible(true);
     suiImageButton_Stop->SetVisible(false);
     SetInputsEnabled(true);
-    if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed)
-        AddLog(Language::GetMessageText(Language::kMsgUserAbort + Code));
+    if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed) AddLog(ResultLine(Code));
     // Drives that came or went during the run are looked at once, now that nothing uses them.
     if (b_DeviceChangeNoted && MayRescanDevices()) FillDriveList(suiComboBox_Drive->GetItemIndex());
 }
+
+// A run that authored a disc names its folder in its finish line: "<<< Process finish --
+// <output>/<volume>/VIDEO_TS".
+String TProductionWindow::ResultLine(int Code) const {
+    const String line = Language::GetMessageText(Language::kMsgUserAbort + Code);
+    if (Code != kIdleFinished || s_DVDDest.empty()) return line;
+    return line + " -- " + MadeDvdFolder();
+}
+
+String TProductionWindow::MadeDvdFolder() const { return s_DVDDest + "/VIDEO_TS"; }
 
 void TProductionWindow::AddLog(const String& Text) { Memo_Msg->GetLines()->Add(Text); }
 
@@ -432,8 +442,10 @@ void TProductionWindow::SetConvertParameters() {
     Pubfunction::DeleteFolderContents(s_TempFolder);
 }
 
+// The DVD folder the run made, else the output folder.
 void TProductionWindow::OpenOutputFolder() {
-    ShellExecuteA(GetHandle(), "open", g_s_OutputFolder.c_str(), "", nullptr, SW_SHOWNORMAL);
+    const String folder = s_DVDDest.empty() ? g_s_OutputFolder : MadeDvdFolder();
+    ShellExecuteA(GetHandle(), "open", folder.c_str(), "", nullptr, SW_SHOWNORMAL);
 }
 
 bool TProductionWindow::FinishDisc() {

@@ -673,7 +673,12 @@ TEST_F(productionRealRun, BuilderRunMuxesShiftedSubtitles) {
     });
     const String vob = g_s_OutputFolder + "OutputVOB_0.vob";
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    // The last line and the folder opened name the DVD folder made, not the output folder.
+    const String made = g_s_OutputFolder + "DVD_DISC/VIDEO_TS";
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + made);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], made);
+    EXPECT_TRUE(fs::is_directory(made));
     Render(window.get(), "BuilderWindow_ProcessFinish");
     EXPECT_EQ(clip->s_VobFile, vob);
     EXPECT_FALSE(fs::exists(out["OutputVOB_0_srt.vob"]));
@@ -707,7 +712,7 @@ TEST_F(productionRealRun, SubtitlesThatCannotBeUsedCostOnlyTheirClip) {
         window->suiEdit_VolumeName->SetText("no_subs");
         ask.MessageAnswers.push_back(mrCancel);
         window->suiImageButton_StartClick(nullptr);
-        EXPECT_EQ(LastLine(window.get()), "<<< Process finish") << c.Name;
+        EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + g_s_OutputFolder + "NO_SUBS/VIDEO_TS") << c.Name;
         const String log = window->Memo_Msg->GetLines()->GetText();
         EXPECT_NE(log.find(String(c.Logged) + "notes.srt"), String::npos) << c.Name << "\n" << log;
         EXPECT_EQ(Capture("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + Quoted(clip->s_VobFile))
