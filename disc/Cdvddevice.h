@@ -97,6 +97,9 @@ public:
     const char* GetProductId() const { return m_Identification[1]; }
     const char* GetProductRevision() const { return m_Identification[2]; }
     const char* GetDriveLetter() const { return m_DriveLetter; }
+    // The system's address of the drive ("/dev/sr0", "stdio:/path"), read with the drive's
+    // information; "" when the SDK cannot tell.
+    const char* GetDevicePath() const { return m_DevicePath; }
     std::uint32_t GetMediaType() const { return m_MediaType; }
     // The media type's name into out, cut to outSize - 1 characters and terminated; out is left
     // as it was for an unknown code or a size of 0.
@@ -136,6 +139,7 @@ public:
 
 private:
     bool MoveTray(bool Out);
+    void RefreshDevicePath();
     static void NullCallback(std::uint32_t, void*, void*, void*) {}
     static void FindDeviceCallback(std::uint32_t code, void* context, void* first, void* second);
     bool EnsureGrabber();
@@ -197,6 +201,7 @@ private:
     bool m_ReadModes[6] = {};
     char m_Identification[3][1024] = {};
     char m_DriveLetter[4] = {};
+    char m_DevicePath[STARBURN_TEXT_SIZE] = {};
     std::uint32_t m_CacheSize = 0;
     std::uint32_t m_MediaType = 0;
     double m_UsedSize = 0;

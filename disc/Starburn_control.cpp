@@ -247,6 +247,11 @@ std::string GetDeviceName(int index) {
     return std::string(device->GetProductId()) + " " + device->GetVendorId() + " " + device->GetProductRevision();
 }
 
+std::string GetDevicePath(int index) {
+    CDevice* device = IsBurnerBusy() ? nullptr : DeviceAt(index);
+    return device ? device->GetDevicePath() : "";
+}
+
 TStringList* GetWriteSpeedList(int index, bool refresh) {
     CDevice* device = IsBurnerBusy() ? nullptr : DeviceAt(index);
     if (!device) return nullptr;
@@ -296,9 +301,10 @@ int SelectDevice(int index) {
     int result = SELECT_DEVICE_BAD_MEDIA;
     if (In(media, {STARBURN_MEDIA_DVDR, STARBURN_MEDIA_DVDPLUSR, STARBURN_MEDIA_DVDPLUSR_DL}))
         result = device->IsDiscBlank() ? SELECT_DEVICE_READY : SELECT_DEVICE_BAD_MEDIA;
-    else if (media == STARBURN_MEDIA_DVDRAM)
-        result = SELECT_DEVICE_READY;
-    else if (In(media, {STARBURN_MEDIA_DVDRW_OVERWRITE, STARBURN_MEDIA_DVDRW_SEQUENTIAL, STARBURN_MEDIA_DVDPLUSRW}))
+    // A DVD-RAM is written over in place, but what it holds is the user's: like any rewritable
+    // disc that holds data, it is erased (after the user's word) before a burn.
+    else if (In(media, {STARBURN_MEDIA_DVDRAM, STARBURN_MEDIA_DVDRW_OVERWRITE, STARBURN_MEDIA_DVDRW_SEQUENTIAL,
+                        STARBURN_MEDIA_DVDPLUSRW}))
         result = device->IsDiscBlank() ? SELECT_DEVICE_READY : SELECT_DEVICE_NOT_BLANK;
     if (result != SELECT_DEVICE_READY) return result;
     return device->CopyWriteSpeeds(s.writeSpeeds) ? SELECT_DEVICE_READY : SELECT_DEVICE_FAILED;

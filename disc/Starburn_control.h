@@ -35,6 +35,8 @@ bool FindDevices(bool useSPTI, bool wait);
 // True while a scan, burn or erase runs.
 bool IsBurnerBusy();
 std::string GetDeviceName(int index);
+// The system's address of the device ("/dev/sr0"): two drives of one model differ in it.
+std::string GetDevicePath(int index);
 // The facade's one label list (owned by the facade); null for an index outside the list.
 TStringList* GetWriteSpeedList(int index, bool refresh);
 TStringList* GetReadSpeedList(int index, bool refresh);

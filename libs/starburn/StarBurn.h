@@ -161,6 +161,9 @@ using StarBurn_GetDeviceLetter_t = std::uint32_t(const char* deviceName, char le
 using StarBurn_GetDeviceNameByDeviceAddress_t = std::uint32_t(std::uint8_t port, std::uint8_t bus,
                                                               std::uint8_t target, std::uint8_t lun,
                                                               char name[STARBURN_TEXT_SIZE]);
+// The system's address of a device named as CreateEx takes it ("CdRom0" -> "/dev/sr0"), which
+// tells two drives of one model apart.
+using StarBurn_GetDeviceAddressByName_t = std::uint32_t(const char* deviceName, char address[STARBURN_TEXT_SIZE]);
 using StarBurn_CdvdBurnerGrabber_GetDeviceInformation_t = void(StarBurnGrabber* grabber, char vendor[1024],
                                                                char product[1024], char revision[1024],
                                                                std::uint32_t* cacheBytes);
@@ -226,6 +229,7 @@ using starburn_set_time_limits_t = void(int stall_ms, int grace_ms);
     X(69, StarBurn_CdvdBurnerGrabber_TestUnitReady, StarBurn_Grabber_t)                               \
     X(101, StarBurn_GetDeviceLetter, StarBurn_GetDeviceLetter_t)                                      \
     X(102, StarBurn_GetDeviceNameByDeviceAddress, StarBurn_GetDeviceNameByDeviceAddress_t)            \
+    X(0, StarBurn_GetDeviceAddressByName, StarBurn_GetDeviceAddressByName_t)                          \
     X(22, StarBurn_CdvdBurnerGrabber_GetDeviceInformation, StarBurn_CdvdBurnerGrabber_GetDeviceInformation_t) \
     X(32, StarBurn_CdvdBurnerGrabber_GetDeviceCapabilities, StarBurn_CdvdBurnerGrabber_GetCapabilities_t) \
     X(34, StarBurn_CdvdBurnerGrabber_GetDeviceCapabilitiesEx, StarBurn_CdvdBurnerGrabber_GetCapabilities_t) \

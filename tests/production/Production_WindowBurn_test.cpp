@@ -214,12 +214,21 @@ TEST_F(BurnStepTest, TheStepForEachDisc) {
         {"no burner", [](BurnStepTest&, FakeDrive*) {}, false, {}, {Check, Wrong}, false, 0, 0, {Another(60)}},
         {"a drive another program holds", [](BurnStepTest&, FakeDrive* d) { d->inUse = true; }, true, {},
          {Check, Msg(240), Wrong}, false, 0, 0, {Another(60)}},
-        {"a written DVD-RAM is written over",
+        {"a written DVD-RAM is written over when the user says so",
          [](BurnStepTest&, FakeDrive* d) {
              d->mediaType = 6;
              d->discStatus = kWritten;
+             d->volumeLabel = "BACKUP";
          },
-         true, {}, {Check, Media("DVD-RAM"), Size, Burn, BurnEnd, Finish}, true, 1, 0, {}},
+         true, {mrYes}, {Check, Erase(1), EraseEnd, Check, Media("DVD-RAM"), Size, Burn, BurnEnd, Finish}, true, 1, 0,
+         {EraseQuestion("DVD-RAM \"BACKUP\"")}},
+        {"a written DVD-RAM kept when the user says no",
+         [](BurnStepTest&, FakeDrive* d) {
+             d->mediaType = 6;
+             d->discStatus = kWritten;
+             d->volumeLabel = "BACKUP";
+         },
+         true, {mrNo}, {Check, Cancelled}, false, 0, 0, {EraseQuestion("DVD-RAM \"BACKUP\"")}},
         {"folder gone", [](BurnStepTest& t, FakeDrive*) { fs::remove_all(t.Dvd()); }, true, {}, {Wrong}, false, 0, 0,
          {Another(62)}},
         {"burn failing", [](BurnStepTest&, FakeDrive* d) { d->failing = {"TrackAtOnceFromTree"}; }, true, {},

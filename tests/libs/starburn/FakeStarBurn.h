@@ -42,6 +42,7 @@ struct FakeDrive {
     std::string name = "CdRom0";
     std::array<std::uint8_t, 5> address{0, 1, 0, 2, 0};
     std::string vendor = "FAKE", product = "Writer", revision = "1.00";
+    std::string path;   // the system's address; "" gives /dev/srN after the drive's place
     std::uint32_t cacheBytes = 2 * 1024 * 1024;
     std::array<std::uint8_t, 10> caps{};
     std::array<std::uint8_t, 6> capsEx{};
@@ -229,6 +230,16 @@ inline std::uint32_t GetDeviceNameByDeviceAddress(std::uint8_t, std::uint8_t, st
                                                   char name[STARBURN_TEXT_SIZE]) {
     std::snprintf(name, STARBURN_TEXT_SIZE, "\\\\.\\%c:", 'E' + target);
     return STARBURN_OK;
+}
+inline std::uint32_t GetDeviceAddressByName(const char* name, char address[STARBURN_TEXT_SIZE]) {
+    auto& drives = State().drives;
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        if (drives[i].name != name) continue;
+        const std::string path = drives[i].path.empty() ? "/dev/sr" + std::to_string(i) : drives[i].path;
+        std::snprintf(address, STARBURN_TEXT_SIZE, "%s", path.c_str());
+        return STARBURN_OK;
+    }
+    return STARBURN_EXCEPTION_NO_DEVICE;
 }
 inline void GetDeviceInformation(StarBurnGrabber* g, char v[1024], char p[1024], char r[1024], std::uint32_t* cache) {
     if (FakeDrive* d = AnyDriveOf(g)) {
@@ -480,6 +491,7 @@ inline StarBurnApi FakeApi() {
     api.StarBurn_CdvdBurnerGrabber_TestUnitReady = TestUnitReady;
     api.StarBurn_GetDeviceLetter = GetDeviceLetter;
     api.StarBurn_GetDeviceNameByDeviceAddress = GetDeviceNameByDeviceAddress;
+    api.StarBurn_GetDeviceAddressByName = GetDeviceAddressByName;
     api.StarBurn_CdvdBurnerGrabber_GetDeviceInformation = GetDeviceInformation;
     api.StarBurn_CdvdBurnerGrabber_GetDeviceCapabilities = GetCaps;
     api.StarBurn_CdvdBurnerGrabber_GetDeviceCapabilitiesEx = GetCapsEx;

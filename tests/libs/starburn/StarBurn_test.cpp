@@ -205,6 +205,27 @@ TEST_F(StarBurnLibburn, AFileDriveIsABlankRandomAccessDisc) {
     EXPECT_EQ(grabber, nullptr);
 }
 
+// A file as a drive takes every kind of DVD: the write flags the device window ticks are set,
+// and its address tells it from another drive of the same kind.
+TEST_F(StarBurnLibburn, AFileDriveWritesEveryKindOfDvd) {
+    std::string drive = work_ + "/caps.iso";
+    StarBurnGrabber* grabber = Grab("stdio:" + drive);
+    ASSERT_NE(grabber, nullptr);
+    std::uint8_t flags[10] = {}, flagsEx[6] = {};
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_GetDeviceCapabilities(grabber, flags);
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_GetDeviceCapabilitiesEx(grabber, flagsEx);
+    EXPECT_EQ(flags[8], 1) << "DVD-R";
+    EXPECT_EQ(flagsEx[2], 1) << "DVD-RW";
+    EXPECT_EQ(flagsEx[3], 1) << "DVD+RW";
+    EXPECT_EQ(flagsEx[4], 1) << "DVD+R";
+    EXPECT_EQ(flagsEx[5], 1) << "DVD+R DL";
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    char address[STARBURN_TEXT_SIZE] = {};
+    EXPECT_EQ(sdk_.Api().StarBurn_GetDeviceAddressByName(("stdio:" + drive).c_str(), address), STARBURN_OK);
+    EXPECT_EQ(std::string(address), "stdio:" + drive);
+    EXPECT_EQ(sdk_.Api().StarBurn_GetDeviceAddressByName("", address), STARBURN_EXCEPTION_NO_DEVICE);
+}
+
 TEST_F(StarBurnLibburn, BurnWritesGenisoimagesDvdVideoImageToAFileDrive) {
     std::uint32_t result = 0;
     StarBurnDVDVideo* video = MakeVideo(dvd_, result);
