@@ -132,6 +132,8 @@ public:
     // ended; BurnDVDVideo then fails and WasBurnCancelled says why.
     void CancelBurn();
     bool WasBurnCancelled() const { return m_CancelBurn.load(); }
+    // Before a burn starts: a cancel of an earlier one is forgotten.
+    void ForgetBurnCancel();
     static void DVDVideoBurnCallback(std::uint32_t code, void* context, void* first, void* second);
     std::uint32_t GetEstimatedEraseSeconds() const { return m_EstimatedEraseSeconds; }
 

@@ -35,7 +35,6 @@ void StatusError(const char* text) { Log(LOG_CHANNEL_STATUS, LOG_LEVEL_ERROR, "%
 // ---- burning --------------------------------------------------------------------------------
 
 bool CDevice::BurnDVDVideo(TBurnParams& params, const char* folder) {
-    m_CancelBurn = false;
     Status("Started");
     StarBurnDVDVideo* video = nullptr;
     const StarBurnApi* sdk = StarBurnSdk();
@@ -189,6 +188,8 @@ bool CDevice::BurnCancelledBeforeWrite() {
     StatusError("Burning Error!");
     return true;
 }
+
+void CDevice::ForgetBurnCancel() { m_CancelBurn = false; }
 
 void CDevice::CancelBurn() {
     std::lock_guard hold(m_WritingLock);

@@ -347,6 +347,7 @@ bool BurnDVD() {
     s.burnParams.SendOPC = 1;
     s.burnParams.TestWrite = 0;
     s.burnParams.VolumeLabel = "DVD_Disc";
+    device->ForgetBurnCancel();
     device->Lock();
     try {
         s.progress = std::thread(ProgressThread, device);

@@ -6,13 +6,11 @@
 #include <memory>
 
 #include "core/Language.h"
-#include "core/Pubfunction.h"
 #include "discwindows/Device_Window.h"
 #include "disc/Starburn_control.h"
 #include "platform/vcl/PngWriter.h"
 #include "tests/disc/FakeSdkFixture.h"
 #include "tests/support/ScriptedInteraction.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
 
 namespace {

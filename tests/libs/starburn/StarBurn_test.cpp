@@ -2,6 +2,7 @@
 #include "tests/libs/starburn/DvdFolderFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -439,6 +440,24 @@ TEST_F(StarBurnLibburn, GenisoimageThatMakesNoProgressIsEnded) {
         EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20)) << "not ended";
         EXPECT_NE(std::string(err_.text).find("no progress"), std::string::npos) << err_.text;
     }
+}
+
+// A FIFO in the source folder (nobody writes to it) does not hold the burn: the image is made
+// without it, within the limits.
+TEST_F(StarBurnLibburn, AFifoInTheSourceFolderDoesNotHoldTheBurn) {
+    ShortLimits limits(5000);
+    ASSERT_TRUE(limits.Set());
+    const std::string folder = work_ + "/with-fifo";
+    fs::copy(dvd_, folder, fs::copy_options::recursive);
+    ASSERT_EQ(mkfifo((folder + "/VIDEO_TS/EXTRA.BIN").c_str(), 0600), 0);
+    std::uint32_t result = 0;
+    StarBurnDVDVideo* video = MakeVideo(folder, result);
+    ASSERT_EQ(result, STARBURN_OK) << err_.text;
+    StarBurnGrabber* grabber = Grab("stdio:" + work_ + "/fifo.iso");
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_EQ(Write(grabber, video, false), STARBURN_OK) << err_.text;
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
 }
 
 // Slow is not stalled: a writer that keeps streaming past the limit is left to finish.
