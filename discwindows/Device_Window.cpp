@@ -29,6 +29,11 @@ String LastLabel(TStringList* List) {
 
 }  // namespace
 
+String DriveTitle(const String& Name, const String& Path) {
+    if (Path.empty() || Name.empty()) return Name;
+    return Name + "  (" + Path + ")";
+}
+
 int EraseTickPercent(int Ticks) { return std::min(Ticks * 100 / kAssumedEraseTicks, 99); }
 
 int EraseBarPixels(int Percent) {
@@ -167,7 +172,7 @@ void TDeviceWindow::FillDiscInfo() {
 }
 
 void TDeviceWindow::FillDeviceInfo() {
-    lblDriveType->SetCaption(GetDeviceName(i_DeviceIndex));
+    lblDriveType->SetCaption(DriveTitle(GetDeviceName(i_DeviceIndex), GetDevicePath(i_DeviceIndex)));
     // Both lists are the facade's one label list: each is read before the next call.
     lblMaxRead->SetCaption(LastLabel(GetReadSpeedList(i_DeviceIndex, false)));
     lblMaxWrite->SetCaption(LastLabel(GetWriteSpeedList(i_DeviceIndex, false)));

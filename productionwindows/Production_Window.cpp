@@ -278,6 +278,7 @@ void TProductionWindow::EnterBusyState() {
     b_Padding = 0;
     AuthorProgress.b_FixLogged = false;
     b_Authored = 0;
+    s_DVDDest.clear();
     Memo_Msg->GetLines()->Clear();
     SetProgress1(0);
     SetProgress2(0);
@@ -287,11 +288,20 @@ void TProductionWindow::EnterIdleState(int Code) {
     suiImageButton_Start->SetVisible(true);
     suiImageButton_Stop->SetVisible(false);
     SetInputsEnabled(true);
-    if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed)
-        AddLog(Language::GetMessageText(Language::kMsgUserAbort + Code));
+    if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed) AddLog(ResultLine(Code));
     // Drives that came or went during the run are looked at once, now that nothing uses them.
     if (b_DeviceChangeNoted && MayRescanDevices()) FillDriveList(suiComboBox_Drive->GetItemIndex());
 }
+
+// A run that authored a disc names its folder in its finish line: "<<< Process finish --
+// <output>/<volume>/VIDEO_TS".
+String TProductionWindow::ResultLine(int Code) const {
+    const String line = Language::GetMessageText(Language::kMsgUserAbort + Code);
+    if (Code != kIdleFinished || s_DVDDest.empty()) return line;
+    return line + " -- " + MadeDvdFolder();
+}
+
+String TProductionWindow::MadeDvdFolder() const { return s_DVDDest + "/VIDEO_TS"; }
 
 void TProductionWindow::AddLog(const String& Text) { Memo_Msg->GetLines()->Add(Text); }
 
@@ -433,8 +443,10 @@ void TProductionWindow::SetConvertParameters() {
     Pubfunction::DeleteFolderContents(s_TempFolder);
 }
 
+// The DVD folder the run made, else the output folder.
 void TProductionWindow::OpenOutputFolder() {
-    ShellExecuteA(GetHandle(), "open", g_s_OutputFolder.c_str(), "", nullptr, SW_SHOWNORMAL);
+    const String folder = s_DVDDest.empty() ? g_s_OutputFolder : MadeDvdFolder();
+    ShellExecuteA(GetHandle(), "open", folder.c_str(), "", nullptr, SW_SHOWNORMAL);
 }
 
 bool TProductionWindow::FinishDisc() {
@@ -442,6 +454,7 @@ bool TProductionWindow::FinishDisc() {
         OpenOutputFolder();
         return true;
     }
+    if (AbortedBetweenSteps()) return false;
     return BurnDisc();
 }
 
@@ -461,7 +474,7 @@ void TProductionWindow::suiImageButton_StartClick(TObject*) {
 }
 
 void TProductionWindow::suiImageButton_StopClick(TObject*) {
-    if (MediaEncoder == nullptr) {
+    if (!CanStopRunningStep()) {
         MessageDlg(Language::GetMessageText(Language::kMsgCannotStopProcess), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
@@ -469,8 +482,32 @@ void TProductionWindow::suiImageButton_StopClick(TObject*) {
                    TMsgDlgButtons{mbYes, mbNo}) != mrYes)
         return;
     b_UserAbort = 1;
-    // The encode may have ended while the question was open.
+    // The step may have ended while the question was open: then this stops nothing.
+    StopRunningStep();
+}
+
+bool TProductionWindow::CanStopRunningStep() const {
+    if (MediaEncoder != nullptr) return true;
+    if (MuxLibrary != nullptr && b_ThreadIsWorking.load()) return MuxLibrary->Entries().dozezedav_stop != nullptr;
+    if (AuthorLibrary != nullptr && b_ThreadIsWorking.load())
+        return AuthorLibrary->Entries().dozezedav_stop != nullptr;
+    return IsBurnRunning();
+}
+
+// The program is ended (terminated, then killed); its step then fails with its own line.
+void TProductionWindow::StopRunningStep() {
     if (MediaEncoder != nullptr) MediaEncoder->Entries().X_StopConvert();
+    if (MuxLibrary != nullptr && MuxLibrary->Entries().dozezedav_stop != nullptr)
+        MuxLibrary->Entries().dozezedav_stop(DOZEZEDAV_SPUMUX);
+    if (AuthorLibrary != nullptr && AuthorLibrary->Entries().dozezedav_stop != nullptr)
+        AuthorLibrary->Entries().dozezedav_stop(DOZEZEDAV_AUTHOR);
+    CancelBurn();
+}
+
+bool TProductionWindow::AbortedBetweenSteps() {
+    if (!b_UserAbort) return false;
+    EnterIdleState(kIdleUserAbort);
+    return true;
 }
 
 void TProductionWindow::suiImageButton_CloseClick(TObject*) {
@@ -519,6 +556,9 @@ bool TProductionWindow::ConvertClips() {
             return false;
         }
         const int r = RunConvert();
+        // A Stop confirmed while the last clip of a convert-only run finished stops nothing: the
+        // run is done.
+        if (b_UserAbort && r == kEncodeOk && b_ConvertMode && i + 1 == ClipInfo.size()) b_UserAbort = 0;
         // A finished clip shows its whole length, whatever the last timer reading was.
         if (!b_UserAbort && r != kEncodeFailed && r != kEncodeNoLibrary)
             Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(i_ClipDuration));
@@ -720,6 +760,7 @@ bool TProductionWindow::MuxSubtitles() {
             return false;
         }
         SubtitledVobs.push_back(clip->s_VobFile);
+        if (AbortedBetweenSteps()) return false;
     }
     SetProgress1(100);
     return true;

@@ -77,6 +77,7 @@ struct TAuthoringEntries {
     author_main_fn author_main = nullptr;
     getVOBsMB_fn getVOBsMB = nullptr;
     dozezedav_last_failure_fn dozezedav_last_failure = nullptr;   // a library without it gives no reason
+    dozezedav_stop_fn dozezedav_stop = nullptr;                   // a library without it cannot be stopped
     template <typename Bind>
     void ForEachEntry(Bind&& Entry) {
         constexpr TEntryNeed mux = Job == TAuthoringJob::SubtitleMux ? TEntryNeed::Required : TEntryNeed::Optional;
@@ -86,6 +87,7 @@ struct TAuthoringEntries {
         Entry("author_main", author_main, author);
         Entry("getVOBsMB", getVOBsMB, author);
         Entry("dozezedav_last_failure", dozezedav_last_failure, TEntryNeed::Optional);
+        Entry("dozezedav_stop", dozezedav_stop, TEntryNeed::Optional);
     }
 };
 using TSubtitleMuxLibrary = TModuleBinding<TAuthoringEntries<TAuthoringJob::SubtitleMux>>;
@@ -235,6 +237,8 @@ class TProductionWindow : public TForm {
     void EnterBusyState();
     void EnterIdleState(int Code);
     void AddLog(const String& Text);
+    String ResultLine(int Code) const;
+    String MadeDvdFolder() const;   // the VIDEO_TS folder of the DVD folder the run authored
     void SetProgress1(int Percent);
     void SetProgress2(int Percent);
     void ShowConvertProgress(int Seconds);
@@ -253,6 +257,11 @@ class TProductionWindow : public TForm {
     int PrepareSubtitleMux(TClipInfo* Clip);
     // A step that failed at a program's hands: the reason line, then the step's result line.
     void EndWithProgramFailure(int Code);
+    // Stop: the running encode, mux, authoring or burn, if one runs that can be stopped.
+    bool CanStopRunningStep() const;
+    void StopRunningStep();
+    // A Stop confirmed while a step went on to finish: the run ends here, before the next step.
+    bool AbortedBetweenSteps();
 
     // menus and authoring
     String s_MenuBmp, s_MenuVob, s_MenuMusic;     // the next menu encode's picture, VOB and music

@@ -31,6 +31,24 @@ void ErrorBox(int Message) {
     MessageDlg(Text(Language::kMsgCannotCreateBurning) + Text(Message), mtError, TMsgDlgButtons{mbOK});
 }
 
+// What a written disc in the current drive holds, as far as the drive tells: its type, its label
+// and the megabytes used ("DVD+RW \"HOLIDAY\" -- 812.50 MB").
+String DiscContents() {
+    String contents = GetMediaTypeNameText();
+    const String label = GetVolumeLabelText();
+    if (!label.empty()) contents += " \"" + label + "\"";
+    const double usedMB = GetUsedMB();
+    if (usedMB > 0) contents += " -- " + FormatFloat("0.00", usedMB) + " MB";
+    return contents;
+}
+
+// A rewritable disc that holds data is erased only when the user says so, asked as the Device
+// window asks, with what is on the disc named first.
+bool UserAgreesToErase() {
+    return MessageDlg(DiscContents() + "\n" + Text(Language::kMsgEraseWarning), mtInformation,
+                      TMsgDlgButtons{mbYes, mbNo}) == mrYes;
+}
+
 // The Device button's re-entry guard, one per window class.
 bool& DeviceButtonGuard(const char* ClassName) {
     static std::map<String, bool> guards;
@@ -180,8 +198,10 @@ int TProductionWindow::BurnFolder(const String& Folder) {
     return burnt ? kBurnt : kBurnFailed;
 }
 
-// One round per disc examined: a disc swapped or erased is examined anew by the next round.
+// One round per disc examined: a disc swapped or erased is examined anew by the next round. The
+// user is asked once per disc before its data is erased; No ends the run with nothing burnt.
 bool TProductionWindow::BurnDisc() {
+    bool eraseAgreed = false;
     for (;;) {
         int question = Language::kMsgVideoSize;
         switch (BurnFolder(s_DVDFolder)) {
@@ -189,6 +209,11 @@ bool TProductionWindow::BurnDisc() {
                 SetProgress2(100);
                 return true;
             case kNotBlank: {
+                if (!eraseAgreed && !UserAgreesToErase()) {
+                    EnterIdleState(kIdleBurnCancelled);
+                    return false;
+                }
+                eraseAgreed = true;
                 i_EraseCount += 1;
                 AddLog(Text(Language::kMsgStartErase) + " -- " + IntToStr(i_EraseCount));
                 const bool erased = EraseDisc();
@@ -201,12 +226,13 @@ bool TProductionWindow::BurnDisc() {
             }
             case kBadMedia: question = Language::kMsgUnusableDisc; break;
             case kTooSmall: question = Language::kMsgDiscTooSmall; break;
-            default: EnterIdleState(kIdleBurnFailed); return false;
+            default: EnterIdleState(WasBurnCancelled() ? kIdleBurnCancelled : kIdleBurnFailed); return false;
         }
         if (!AskForAnotherDisc(question)) {
             EnterIdleState(kIdleBurnCancelled);
             return false;
         }
+        eraseAgreed = false;   // another disc
     }
 }
 

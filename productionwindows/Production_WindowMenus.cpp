@@ -144,6 +144,7 @@ bool TProductionWindow::CreateTitleMenu() {
             EndWithProgramFailure(kIdleTitleMenuMux);
             return false;
         }
+        if (AbortedBetweenSteps()) return false;
     }
     SetProgress1(100);
     return true;
@@ -165,6 +166,7 @@ bool TProductionWindow::CreateChapterMenus() {
             EndWithProgramFailure(kIdleChapterMenuMux);
             return false;
         }
+        if (AbortedBetweenSteps()) return false;
     }
     SetProgress1(100);
     return true;

@@ -29,6 +29,7 @@ struct Failure {
 };
 std::mutex failuresLock;
 Failure failures[2];
+childprocess::ChildStop stops[2];
 
 // "ERR:  Error 84 -- Invalid or incomplete multibyte ..." as a line for a person: the blanks
 // and line ends trimmed, and no longer than a log line holds.
@@ -59,8 +60,11 @@ void SetTimeLimits(ChildJob& job, std::uint64_t InputBytes) {
     job.graceTime = std::chrono::milliseconds(graceMs.load());
 }
 
+childprocess::ChildStop& StopOf(int entry) { return stops[entry == DOZEZEDAV_SPUMUX ? 0 : 1]; }
+
 int SharedVerdict(const ChildResult& run, const ProgramReport& report) {
     if (!run.started) return DOZEZEDAV_NO_PROGRAM;
+    if (run.stopped) return DOZEZEDAV_STOPPED;
     if (run.stalled) return DOZEZEDAV_STALLED;
     if (run.signalled) return DOZEZEDAV_PROGRAM_KILLED;
     if (run.exitCode != 0) return DOZEZEDAV_PROGRAM_FAILED;
@@ -125,6 +129,8 @@ extern "C" __attribute__((visibility("default"))) const char* dozezedav_error_te
         return "the program made no progress for too long and was ended";
     case DOZEZEDAV_DISK_FULL:
         return "the disk that takes the output is full";
+    case DOZEZEDAV_STOPPED:
+        return "the program was stopped";
     default:
         return "unknown result";
     }
@@ -148,4 +154,8 @@ extern "C" __attribute__((visibility("default"))) int dozezedav_last_failure(int
 extern "C" __attribute__((visibility("default"))) void dozezedav_set_time_limits(int stall_ms, int grace_ms) {
     dozezedav::stallMs.store(stall_ms > 0 ? stall_ms : dozezedav::kDefaultStallMs);
     dozezedav::graceMs.store(grace_ms > 0 ? grace_ms : dozezedav::kDefaultGraceMs);
+}
+
+extern "C" __attribute__((visibility("default"))) void dozezedav_stop(int entry) {
+    if (entry == DOZEZEDAV_SPUMUX || entry == DOZEZEDAV_AUTHOR) dozezedav::StopOf(entry).Request();
 }

@@ -346,3 +346,9 @@ MODULE_EXPORT std::uint32_t StarBurn_GetDeviceNameByDeviceAddress(std::uint8_t p
     CopyText(name, STARBURN_TEXT_SIZE, address);
     return STARBURN_OK;
 }
+
+MODULE_EXPORT std::uint32_t StarBurn_GetDeviceAddressByName(const char* deviceName, char address[STARBURN_TEXT_SIZE]) {
+    std::string found = AddressOfDeviceName(deviceName ? deviceName : "");
+    CopyText(address, STARBURN_TEXT_SIZE, found);
+    return found.empty() ? STARBURN_EXCEPTION_NO_DEVICE : STARBURN_OK;
+}

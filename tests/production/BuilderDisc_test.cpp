@@ -209,10 +209,10 @@ TEST_F(productionDiscRun, BuilderPal4x3WithMenusPlaysEveryButtonToItsPlace) {
     };
     ask.MessageAnswers.push_back(mrCancel);  // no burner: go on without burning
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS");
     Render(window.get(), "BuilderWindow_ProcessFinish");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], g_s_OutputFolder);
+    EXPECT_EQ(opened[0], dest + "/VIDEO_TS") << "the DVD folder the run made is opened";
     EXPECT_EQ(window->s_DVDFolder, dest + "/VIDEO_TS/");
     EXPECT_FALSE(fs::exists(first->s_VobFile)) << "the converted VOBs go once the disc is authored";
     const std::string temp = window->s_TempFolder;
@@ -285,7 +285,7 @@ TEST_F(productionDiscRun, BuilderNtsc16x9OneClip) {
     window->suiEdit_VolumeName->SetText("ntsc_wide");
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS");
     ASSERT_EQ(TitleCount(dest), 1);
     const TTitleSetStreams streams = TitleSetStreams(dest, 1);
     EXPECT_FALSE(streams.b_Pal);
@@ -323,7 +323,7 @@ TEST_F(productionDiscRun, BuilderUtf8FrenchAndGreekSubtitlesOnATrimmedClip) {
     window->suiEdit_VolumeName->SetText("utf8_subs");
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
-    ASSERT_EQ(LastLine(window.get()), "<<< Process finish") << window->Memo_Msg->GetLines()->GetText();
+    ASSERT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS") << window->Memo_Msg->GetLines()->GetText();
     const std::string xml = ReadAll(window->s_TempFolder + "subtitle.xml");
     std::smatch font;
     ASSERT_TRUE(std::regex_search(xml, font, std::regex("font=\"([^\"]*)\""))) << xml;
@@ -378,7 +378,7 @@ TEST_F(productionDiscRun, CompilerAuthorsTheUsersPalVobsUntouched) {
     window->suiEdit_VolumeName->SetText("compiler");
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS");
     Render(window.get(), "CompilerWindow_ProcessFinish");
     window->Close();
     ASSERT_EQ(TitleCount(dest), 3);

@@ -279,6 +279,7 @@ public:
         errorText = reinterpret_cast<dozezedav_error_text_fn>(GetProcAddress(handle_, "dozezedav_error_text"));
         lastFailure = reinterpret_cast<dozezedav_last_failure_fn>(GetProcAddress(handle_, "dozezedav_last_failure"));
         timeLimits = reinterpret_cast<dozezedav_set_time_limits_fn>(GetProcAddress(handle_, "dozezedav_set_time_limits"));
+        stop = reinterpret_cast<dozezedav_stop_fn>(GetProcAddress(handle_, "dozezedav_stop"));
     }
     // Why the last call of an entry failed, as the program is told.
     std::string LastFailure(int entry) const {
@@ -291,7 +292,9 @@ public:
     }
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
-    bool Bound() const { return mux && percent && author && megabytes && errorText && lastFailure && timeLimits; }
+    bool Bound() const {
+        return mux && percent && author && megabytes && errorText && lastFailure && timeLimits && stop;
+    }
 
     spumux_main_fn mux = nullptr;
     getSubtitleMuxPercent_fn percent = nullptr;
@@ -300,6 +303,7 @@ public:
     dozezedav_error_text_fn errorText = nullptr;
     dozezedav_last_failure_fn lastFailure = nullptr;
     dozezedav_set_time_limits_fn timeLimits = nullptr;
+    dozezedav_stop_fn stop = nullptr;
 
 private:
     HMODULE handle_;
