@@ -6,7 +6,8 @@
  *   grabber run:  X_GetFrame_Init(window, 2, path, "", "start second");  wait for CORVANE_WM_MEDIA_INIT_DONE;
  *                 per picture X_Set_NextFrame_Time(second), wait for CORVANE_WM_MEDIA_FRAME_READY,
  *                 X_Get_Frame(w, h, NULL, &px, &s);  X_GetFrame_UnInit(), wait for CORVANE_WM_MEDIA_UNINIT_DONE.
- *   after a failure: X_GetLastErrorText(text, size) says why, for the log.
+ *   after a failure: X_GetLastErrorText(text, size) says why, for the log; after a clip encode
+ *                 X_GetLastNoteText(text, size) says what it chose that the log should tell.
  *
  * Every entry point is called on one thread (the caller's user-interface thread). Messages are
  * posted to the window given to X_GetFrame_Init; with window 0 nothing is posted, and
@@ -132,6 +133,12 @@ int X_StopConvert(void);
  * returns the length of the whole reason. Any thread. */
 typedef int (*X_GetLastErrorText_fn)(char* text, int size);
 int X_GetLastErrorText(char* text, int size);
+
+/* What the last clip encode (X_SetPar_D2MPEG) chose that its log should tell, such as which of
+ * a file's several sound tracks it took; "" when nothing. Copies as X_GetLastErrorText does.
+ * Any thread. */
+typedef int (*X_GetLastNoteText_fn)(char* text, int size);
+int X_GetLastNoteText(char* text, int size);
 
 #ifdef __cplusplus
 }

@@ -45,6 +45,10 @@ public:
     double DurationOf(const AVFrame* frame) const;
     // One decoded picture's bytes, about (8-bit 4:2:0).
     long long PictureBytes() const;
+    // Which of the file's sound tracks a sound reader took, for the log; "" when it has one.
+    std::string TrackNote() const;
+    // Where the file's longest stream ends, on the frames' time line; NaN when it does not say.
+    double EndSec() const;
 
 private:
     SourceReader() = default;
