@@ -280,28 +280,55 @@ TEST_F(CorvaneUnusualTest, TheSoundBitRateIsMeasuredWhereTheFileDoesNotStateIt) 
 // ---- the work file ------------------------------------------------------------------------------
 
 // In a shared folder another user may plant links where the encoder writes: none of them is
-// followed or replaced, and the output becomes a file of its own.
-TEST_F(CorvaneUnusualTest, LinksPlantedBesideTheOutputAreNeverWrittenThrough) {
+// followed or replaced but the output's own name, which becomes a file of its own. Whatever
+// else holds that name (a FIFO, a folder) is met as it is, in a folder whose name a shell
+// would trip over.
+TEST_F(CorvaneUnusualTest, WhatIsPlantedBesideTheOutputIsNeverWrittenThrough) {
     testing_vcl::TTempFolder other("corvane_victim");
     const std::string victim = other["precious.txt"];
     testing_vcl::WriteText(victim, "keep me");
-    const std::string output = out_["clip.vob"];
-    ASSERT_EQ(::symlink(victim.c_str(), (output + ".part").c_str()), 0);   // where the work file used to be
-    ASSERT_EQ(::symlink(victim.c_str(), output.c_str()), 0);                // the output's own name
-    ASSERT_EQ(Convert(TestClips()["aac.mkv"], "0", "1", output), 0) << LastError();
-    EXPECT_EQ(testing_vcl::ReadText(victim), "keep me");
-    EXPECT_TRUE(fs::is_symlink(output + ".part")) << "the planted link is left as it was";
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(output))) << "the output is a file of its own";
-    EXPECT_GT(fs::file_size(output), 2048u);
-    // Nothing else is left beside it: no work file, no copy.
-    std::vector<std::string> names = FolderEntries(out_.Path());
-    EXPECT_EQ(names.size(), 2u);
+    enum class Planted { Link, Fifo, Folder };
+    struct PlantCase {
+        const char* name;
+        Planted planted;
+        bool written;
+    };
+    const PlantCase cases[] = {
+        {"a link to another file", Planted::Link, true},
+        {"a FIFO", Planted::Fifo, true},
+        {"a folder", Planted::Folder, false},
+    };
+    const std::string folder = out_["-it's \xc3\xa9t\xc3\xa9"];
+    ASSERT_TRUE(fs::create_directory(folder));
+    const std::string output = folder + "/clip.vob";
+    // Where the work file used to be written, through whatever was there.
+    ASSERT_EQ(::symlink(victim.c_str(), (output + ".part").c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.planted == Planted::Link) ASSERT_EQ(::symlink(victim.c_str(), output.c_str()), 0);
+        if (c.planted == Planted::Fifo) ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+        if (c.planted == Planted::Folder) ASSERT_TRUE(fs::create_directory(output));
+        EXPECT_EQ(Convert(TestClips()["aac.mkv"], "0", "1", output), c.written ? 0 : -1) << LastError();
+        EXPECT_EQ(testing_vcl::ReadText(victim), "keep me");
+        EXPECT_TRUE(fs::is_symlink(output + ".part")) << "the link planted there is left as it was";
+        if (c.written) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(output))) << "the output is a file of its own";
+            EXPECT_GT(fs::file_size(output), 2048u);
+        } else {
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(output)));
+            EXPECT_TRUE(fs::is_empty(output));
+            EXPECT_NE(LastError().find("can't be renamed"), std::string::npos) << LastError();
+        }
+        // Nothing else is left beside it: no work file, no copy.
+        EXPECT_EQ(FolderEntries(folder).size(), 2u);
+        fs::remove(output);
+    }
     // A failed encode over a name a link holds leaves the link and makes nothing.
-    fs::remove(output);
     ASSERT_EQ(::symlink(victim.c_str(), output.c_str()), 0);
     EXPECT_EQ(Convert(TestClips()["aac.mkv"], "60", "0", output), -1);
     EXPECT_EQ(testing_vcl::ReadText(victim), "keep me");
-    EXPECT_EQ(FolderEntries(out_.Path()).size(), 2u);
+    EXPECT_TRUE(fs::is_symlink(output));
+    EXPECT_EQ(FolderEntries(folder).size(), 2u);
 }
 
 // ---- a full disk --------------------------------------------------------------------------------
