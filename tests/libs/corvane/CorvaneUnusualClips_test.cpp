@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,11 @@ struct Clips : testing_vcl::TTempFolder {
         const std::string quiet = "-f lavfi -i anullsrc=r=48000:cl=stereo ";
         const std::string h264 = "-c:v libx264 -preset ultrafast -pix_fmt yuv420p ";
         made = Ffmpeg(kRestingPicture, (*this)["resting.mkv"]) &&
+               // And the other way round: the picture runs twenty seconds, the sound rests from
+               // 2 s to 17 s by its time stamps.
+               Ffmpeg("-f lavfi -i color=c=red:s=320x240:r=25:d=20 -f lavfi -i sine=frequency=440:sample_rate=48000:"
+                      "duration=4 -af \"asetpts='if(gte(T,2),PTS+15/TB,PTS)'\" " + h264 + "-c:a pcm_s16le",
+                      (*this)["resting_sound.mkv"]) &&
                // A picture of three seconds with twelve of sound.
                Ffmpeg("-f lavfi -i color=c=0x00FF00:s=320x240:r=25:d=3 -f lavfi -i sine=frequency=440:sample_rate=48000:"
                       "duration=12 " + h264 + "-c:a aac",
@@ -120,6 +126,23 @@ std::string ColourAt(const std::string& vob, double second) {
     if (b > 200 && r < 60 && g < 60) return "blue";
     if (g > 200 && r < 60 && b < 60) return "green";
     return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+}
+
+// The VOB's sound from its first sample, 48 kHz mono.
+std::vector<std::int16_t> SoundOf(const std::string& vob) {
+    const std::string bytes = Shell("ffmpeg -nostdin -v quiet -i " + Quote(vob) + " -map 0:a:0 -f s16le -ac 1 -ar 48000 -");
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Whether half a second of the sound from a time holds a tone (louder than -30 dB).
+bool ToneAt(const std::vector<std::int16_t>& sound, double second) {
+    constexpr int kTone = 1036;   // -30 dB of full scale
+    const std::size_t from = static_cast<std::size_t>(second * 48000);
+    for (std::size_t i = from; i < from + 24000 && i < sound.size(); ++i)
+        if (std::abs(sound[i]) > kTone) return true;
+    return false;
 }
 
 // The loudest sample of the VOB's sound, in dB (-91 for digital silence).
@@ -190,7 +213,8 @@ protected:
 // ---- a picture that rests -------------------------------------------------------------------
 
 // The title is as long as the clip (its longer stream, within the trim); across a gap in the
-// picture's time stamps the last picture stays, and the sound runs on beside it.
+// picture's time stamps the last picture stays, and the sound runs on beside it. A gap in the
+// sound's is silence, and the sound after it stays where it belongs.
 TEST_F(CorvaneUnusualTest, APictureThatRestsIsHeldWhileTheSoundGoesOn) {
     struct RestCase {
         const char* file;
@@ -198,12 +222,14 @@ TEST_F(CorvaneUnusualTest, APictureThatRestsIsHeldWhileTheSoundGoesOn) {
         const char* duration;
         double seconds;
         std::vector<std::pair<double, const char*>> colours;   // output second, colour
+        std::vector<std::pair<double, bool>> sound;             // output second, a tone there
     };
     const RestCase cases[] = {
-        {"resting.mkv", "0", "0", 20.0, {{1.0, "red"}, {10.0, "red"}, {16.5, "red"}, {18.0, "blue"}}},
-        {"resting.mkv", "1", "10", 10.0, {{0.5, "red"}, {9.5, "red"}}},
-        {"resting.mkv", "10", "0", 10.0, {{1.0, "red"}, {8.0, "blue"}}},
-        {"short_picture.mkv", "0", "0", 12.0, {{1.0, "green"}, {11.0, "green"}}},
+        {"resting.mkv", "0", "0", 20.0, {{1.0, "red"}, {10.0, "red"}, {16.5, "red"}, {18.0, "blue"}}, {{10.0, true}, {19.0, true}}},
+        {"resting.mkv", "1", "10", 10.0, {{0.5, "red"}, {9.5, "red"}}, {{9.0, true}}},
+        {"resting.mkv", "10", "0", 10.0, {{1.0, "red"}, {8.0, "blue"}}, {{9.0, true}}},
+        {"short_picture.mkv", "0", "0", 12.0, {{1.0, "green"}, {11.0, "green"}}, {{11.0, true}}},
+        {"resting_sound.mkv", "0", "0", 20.0, {{1.0, "red"}, {19.0, "red"}}, {{1.0, true}, {10.0, false}, {18.0, true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " from " + c.start + " for " + c.duration);
@@ -213,8 +239,8 @@ TEST_F(CorvaneUnusualTest, APictureThatRestsIsHeldWhileTheSoundGoesOn) {
         EXPECT_NEAR(lengths.pictureSec, c.seconds, 0.3);
         EXPECT_NEAR(lengths.soundSec, lengths.pictureSec, 0.1) << "the sound as long as the picture";
         for (const auto& [second, colour] : c.colours) EXPECT_EQ(ColourAt(output, second), colour) << "at " << second << " s";
-        // The sound was not cut to the picture: a tone at the end too.
-        EXPECT_GT(LoudestDb(output), -30.0);
+        const std::vector<std::int16_t> sound = SoundOf(output);
+        for (const auto& [second, tone] : c.sound) EXPECT_EQ(ToneAt(sound, second), tone) << "sound at " << second << " s";
         fs::remove(output);
     }
 }
