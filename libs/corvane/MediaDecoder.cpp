@@ -183,7 +183,7 @@ int MediaDecoder::ReceiveInto(AVFrame* frame) {
     return got;
 }
 
-FramePtr MediaDecoder::DecodeUntil(long long targetTs) {
+FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
     PacketPtr packet(av_packet_alloc());
     FramePtr last;
     FramePtr current = NewFrame();
@@ -193,6 +193,8 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs) {
         if (got == 0) {
             long long ts = current->best_effort_timestamp;
             bool reached = targetTs == AV_NOPTS_VALUE || (ts != AV_NOPTS_VALUE && ts >= targetTs);
+            // A picture that rests: the one before the gap is still shown at the target.
+            if (reached && last && lateTs != AV_NOPTS_VALUE && ts > lateTs) return last;
             last = std::move(current);
             if (reached) return last;
             current = NewFrame();
@@ -214,7 +216,7 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs) {
 
 FramePtr MediaDecoder::DecodeFirst() {
     if (flushed_) return DecodeAt(0);
-    return DecodeUntil(AV_NOPTS_VALUE);
+    return DecodeUntil(AV_NOPTS_VALUE, AV_NOPTS_VALUE);
 }
 
 FramePtr MediaDecoder::DecodeAt(double second) {
@@ -238,7 +240,7 @@ FramePtr MediaDecoder::DecodeAt(double second) {
     for (double back : kSeekBacksSec) {
         double seekSec = std::max(0.0, second - back);
         if (SeekTo(StampAt(start, seekSec, timeBase))) {
-            FramePtr frame = DecodeUntil(target);
+            FramePtr frame = DecodeUntil(target, StampAt(target, 1.0 / rate, timeBase));
             long long ts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
             if (frame && (ts == AV_NOPTS_VALUE || AtMostOneFrameLate(ts, target, oneFrame) || seekSec <= 0)) return frame;
             // Landed after the asked frame (or after the last key frame): start earlier.

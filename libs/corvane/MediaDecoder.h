@@ -66,8 +66,10 @@ private:
     MediaDecoder() = default;
     int OpenVideo(const std::string& path);
     // Decodes forward; stops at the first frame whose time reaches targetTs (AV_NOPTS_VALUE:
-    // the first frame of all), or at the end with the last one.
-    FramePtr DecodeUntil(long long targetTs);
+    // the first frame of all), or at the end with the last one. When that frame comes after
+    // lateTs (AV_NOPTS_VALUE: never), the picture rests there: the frame before it, when one
+    // was decoded, is the one shown at the target.
+    FramePtr DecodeUntil(long long targetTs, long long lateTs);
     int ReceiveInto(AVFrame* frame);
     // Seeks to the key frame at or before ts (stream time base) and empties the decoder.
     bool SeekTo(long long ts);

@@ -245,6 +245,32 @@ TEST_F(CorvaneUnusualTest, APictureThatRestsIsHeldWhileTheSoundGoesOn) {
     }
 }
 
+// The clip editor's pictures agree with the disc: at a second inside the rest, the picture
+// still shown.
+TEST_F(CorvaneUnusualTest, TheGrabberShowsThePictureThatRests) {
+    auto init = reinterpret_cast<X_GetFrame_Init_fn>(GetProcAddress(module_, "X_GetFrame_Init"));
+    auto next = reinterpret_cast<X_Set_NextFrame_Time_fn>(GetProcAddress(module_, "X_Set_NextFrame_Time"));
+    auto frame = reinterpret_cast<X_Get_Frame_fn>(GetProcAddress(module_, "X_Get_Frame"));
+    auto uninit = reinterpret_cast<X_GetFrame_UnInit_fn>(GetProcAddress(module_, "X_GetFrame_UnInit"));
+    ASSERT_TRUE(init && next && frame && uninit);
+    const std::string path = TestClips()["resting.mkv"];
+    // Without a window the frame call waits for the answer.
+    ASSERT_EQ(init(nullptr, 2, path.c_str(), "", "10"), 0);
+    const std::pair<int, const char*> grabs[] = {{10, "red"}, {1, "red"}, {16, "red"}, {18, "blue"}, {5, "red"}};
+    bool first = true;
+    for (const auto& [second, colour] : grabs) {
+        if (!first) next(second);
+        first = false;
+        std::uint8_t* pixels = nullptr;
+        std::int32_t shown = -1;
+        ASSERT_EQ(frame(40, 30, nullptr, &pixels, &shown), 0) << "at " << second << " s";
+        const int b = pixels[(15 * 40 + 20) * 3], g = pixels[(15 * 40 + 20) * 3 + 1], r = pixels[(15 * 40 + 20) * 3 + 2];
+        const std::string seen = r > 200 && g < 60 && b < 60 ? "red" : b > 200 && r < 60 && g < 60 ? "blue" : "other";
+        EXPECT_EQ(seen, colour) << "at " << second << " s";
+    }
+    uninit();
+}
+
 // ---- several sound tracks ---------------------------------------------------------------------
 
 // The track the file marks as default, else the first, is taken, whatever its bit rate; the
