@@ -273,7 +273,10 @@ long long MediaDecoder::MeasureBitRate(int stream) {
     PacketPtr packet(av_packet_alloc());
     const double timeBase = Rational(sound->time_base);
     long long bytes = 0, first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE;
-    if (packet && timeBase > 0 && avformat_seek_file(format_, -1, INT64_MIN, 0, 0, 0) >= 0) {
+    // From the file's start where it can be sought; otherwise on from where the reading is.
+    const long long start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
+    avformat_seek_file(format_, -1, INT64_MIN, start, INT64_MAX, 0);
+    if (packet && timeBase > 0) {
         for (int packets = 0; packets < kMostMeasuredPackets && av_read_frame(format_, packet.get()) >= 0; ++packets) {
             const bool counted = packet->stream_index == stream;
             const long long at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;

@@ -82,6 +82,9 @@ struct Clips : testing_vcl::TTempFolder {
                       "duration=4 " + h264 + "-c:a aac -b:a 128k",
                       (*this)["aac.mkv"]) &&
                Ffmpeg("-f lavfi -i color=c=red:s=320x240:r=25:d=4 -f lavfi -i sine=frequency=440:sample_rate=48000:"
+                      "duration=4 " + h264 + "-c:a aac -b:a 128k",
+                      (*this)["aac.ts"]) &&
+               Ffmpeg("-f lavfi -i color=c=red:s=320x240:r=25:d=4 -f lavfi -i sine=frequency=440:sample_rate=48000:"
                       "duration=4 -c:v libvpx -b:v 200k -c:a libopus -b:a 96k",
                       (*this)["opus.webm"]) &&
                Ffmpeg("-f lavfi -i color=c=red:s=320x240:r=25:d=4 -f lavfi -i sine=frequency=440:sample_rate=44100:"
@@ -312,7 +315,8 @@ TEST_F(CorvaneUnusualTest, TheSoundBitRateIsMeasuredWhereTheFileDoesNotStateIt) 
         int sampleRate;
     };
     const RateCase cases[] = {
-        {"aac.mkv", 128, 48000}, {"opus.webm", 96, 48000}, {"vorbis.ogg", 128, 44100}, {"silent.mp4", 0, 0},
+        {"aac.mkv", 128, 48000}, {"aac.ts", 128, 48000}, {"opus.webm", 96, 48000}, {"vorbis.ogg", 128, 44100},
+        {"silent.mp4", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
