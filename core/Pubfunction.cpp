@@ -231,7 +231,7 @@ namespace {
 // A folder that exists, or whose last level can be made because its parent exists.
 bool ExistsOrCreatable(const String& Folder) {
     if (DirectoryExists(Folder)) return true;
-    return CreateDir(ExcludeTrailingPathDelimiter(Folder));
+    return CreatePrivateFolder(Folder);
 }
 
 // A drive letter with its colon, or an absolute path: a relative word names no drive, and would
@@ -252,6 +252,19 @@ String HomeRoot() {
 }
 
 }  // namespace
+
+bool CreatePrivateFolder(const String& Folder) {
+    const String folder = ExcludeTrailingPathDelimiter(Folder);
+    return !folder.empty() && ::mkdir(folder.c_str(), 0700) == 0;
+}
+
+bool ForcePrivateFolders(const String& Folder) {
+    const String folder = ExcludeTrailingPathDelimiter(Folder);
+    if (folder.empty() || DirectoryExists(folder)) return !folder.empty();
+    const String parent = ExtractFileDir(folder);
+    if (parent != folder && !parent.empty()) ForcePrivateFolders(parent);
+    return CreatePrivateFolder(folder) || DirectoryExists(folder);
+}
 
 ULONGLONG CountedFreeMB(DWORD SectorsPerCluster, DWORD BytesPerSector, ULONGLONG FreeClusters) {
     return (FreeClusters * SectorsPerCluster / 1048576) * BytesPerSector;

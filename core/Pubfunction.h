@@ -113,6 +113,12 @@ int WindowsVersionCode(const OSVERSIONINFOA* Info);
 ULONGLONG CountedFreeMB(DWORD SectorsPerCluster, DWORD BytesPerSector, ULONGLONG FreeClusters);
 String FindTempFolder(const String& Sub);
 String GetTempFolder(const String& Path);
+// Makes the folder (its last level) readable and writable by this user alone: what the
+// program writes there while it works is nobody else's to read or replace. False when it
+// can't be made, or is there already.
+bool CreatePrivateFolder(const String& Folder);
+// The folder and every missing level above it, each made private; true when it is there.
+bool ForcePrivateFolders(const String& Folder);
 // Where the production windows keep their work files, in the order they are tried: beside the
 // program, then in the user's cache folder (when HOME or XDG_CACHE_HOME names one).
 std::vector<String> WorkFolderPlaces(const String& ProgramFolder);

@@ -409,7 +409,7 @@ bool TProductionWindow::CheckBurnerAndDisc() {
 }
 
 void TProductionWindow::SetConvertParameters() {
-    if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) CreateDir(g_s_OutputFolder);
+    if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) Pubfunction::CreatePrivateFolder(g_s_OutputFolder);
     s_Passes = "1";
     s_SampleRate = "48000";
     s_VideoFormat = "mpeg2";
@@ -567,7 +567,7 @@ bool TProductionWindow::ConvertClips() {
             return false;
         }
         if (r == kEncodeFailed) {
-            EnterIdleState(kIdleConvertProcess);
+            EndWithProgramFailure(kIdleConvertProcess);
             return false;
         }
         if (r == kEncodeNoLibrary) {
@@ -615,8 +615,22 @@ int TProductionWindow::RunConvert() {
         s_Reserved21.c_str(), s_DurationText.c_str(), i_Reserved23, i_VideoStandard, s_AudioFormat.c_str(),
         i_QualityIndex);
     Timer_Convert->SetEnabled(false);
+    TakeEncodeWords(r);
     MediaEncoder.reset();
     return r;
+}
+
+void TProductionWindow::TakeEncodeWords(int Result) {
+    const TMediaEncodeEntries& encoder = MediaEncoder->Entries();
+    if (const String note = MediaText(encoder.X_GetLastNoteText); Result == kEncodeOk && !note.empty()) AddLog(note);
+    s_ProgramFailure = Result == kEncodeOk || b_UserAbort ? String() : MediaText(encoder.X_GetLastErrorText);
+}
+
+String TProductionWindow::MediaText(int (*Text)(char*, int)) {
+    if (Text == nullptr) return "";
+    char text[1024] = "";
+    Text(text, sizeof text);
+    return text;
 }
 
 // The clip's chapter times from the output's start ("0,2,5"); empty when it has no chapters.

@@ -52,6 +52,8 @@ struct TMediaEncodeEntries {
     X_SetPar_D2MPEG_fn X_SetPar_D2MPEG = nullptr;
     X_SetPar_BMP2VOB_fn X_SetPar_BMP2VOB = nullptr;
     X_SetPar_KeyTimes_fn X_SetPar_KeyTimes = nullptr;   // a library without it places chapters itself
+    X_GetLastErrorText_fn X_GetLastErrorText = nullptr; // a library without them gives no reason
+    X_GetLastNoteText_fn X_GetLastNoteText = nullptr;   // and no note
     template <typename Bind>
     void ForEachEntry(Bind&& Entry) {
         Entry("X_Get_Info", X_Get_Info, TEntryNeed::Required);
@@ -59,6 +61,8 @@ struct TMediaEncodeEntries {
         Entry("X_SetPar_D2MPEG", X_SetPar_D2MPEG, TEntryNeed::Required);
         Entry("X_SetPar_BMP2VOB", X_SetPar_BMP2VOB, TEntryNeed::Required);
         Entry("X_SetPar_KeyTimes", X_SetPar_KeyTimes, TEntryNeed::Optional);
+        Entry("X_GetLastErrorText", X_GetLastErrorText, TEntryNeed::Optional);
+        Entry("X_GetLastNoteText", X_GetLastNoteText, TEntryNeed::Optional);
     }
 };
 using TMediaEncoder = TModuleBinding<TMediaEncodeEntries>;
@@ -249,6 +253,9 @@ class TProductionWindow : public TForm {
     bool ConvertClips();
     bool PrepareClip(TClipInfo* Clip);
     int RunConvert();
+    // After a media encode, while the library is bound: its note goes to the log, and a failure's
+    // reason is kept for the failure line (s_ProgramFailure).
+    void TakeEncodeWords(int Result);
 
     // worker and mux
     int RunSpumuxThread();
@@ -388,6 +395,8 @@ private:
     // the library keeps none.
     // Folder: where the step wrote, named when its disk filled up.
     static String LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry, const String& Folder);
+    // A media library text (its reason or its note); "" when the library keeps none.
+    static String MediaText(int (*Text)(char*, int));
     // A run that stops at the subtitle mux takes its converted VOBs with it, unless the user
     // keeps the work files.
     void DiscardRunVobs();

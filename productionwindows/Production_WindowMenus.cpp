@@ -113,6 +113,7 @@ int TProductionWindow::ConvertMenuToVob() {
     } catch (...) {
         r = kEncodeFailed;
     }
+    TakeEncodeWords(r == 0 ? kEncodeOk : kEncodeFailed);
     MediaEncoder.reset();
     if (r == 0 && !FileExists(s_MenuVob)) r = -1;
     return r;
@@ -126,7 +127,7 @@ bool TProductionWindow::MenuEncodeFailed(int Result, int Code) {
         return true;
     }
     if (Result == kEncodeOk) return false;
-    EnterIdleState(Code);
+    EndWithProgramFailure(Code);
     return true;
 }
 

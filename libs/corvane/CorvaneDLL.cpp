@@ -53,6 +53,17 @@ int Failed(const std::string& why) {
     return -1;
 }
 
+// At most size - 1 bytes of text and a terminating zero into the caller's buffer; the whole
+// text's length.
+int CopyOut(const std::string& whole, char* text, int size) {
+    if (text && size > 0) {
+        std::size_t copied = childprocess::Utf8CutLength(whole, static_cast<std::size_t>(size) - 1);
+        std::memcpy(text, whole.data(), copied);
+        text[copied] = '\0';
+    }
+    return static_cast<int>(std::min<std::size_t>(whole.size(), INT_MAX));
+}
+
 bool HandOut(ModuleState& state, int width, int height, const char* name) {
     bool grabberFirst = name == nullptr;
     if (grabberFirst && state.grabber && state.grabber->CopyLatest(width, height, state.pixels)) return true;
@@ -145,13 +156,11 @@ __attribute__((visibility("default"))) int X_GetFrame_UnInit(void) {
 }
 
 __attribute__((visibility("default"))) int X_GetLastErrorText(char* text, int size) {
-    std::string reason = corvane::LastError();
-    if (text && size > 0) {
-        std::size_t copied = childprocess::Utf8CutLength(reason, static_cast<std::size_t>(size) - 1);
-        std::memcpy(text, reason.data(), copied);
-        text[copied] = '\0';
-    }
-    return static_cast<int>(std::min<std::size_t>(reason.size(), INT_MAX));
+    return CopyOut(corvane::LastError(), text, size);
+}
+
+__attribute__((visibility("default"))) int X_GetLastNoteText(char* text, int size) {
+    return CopyOut(corvane::EncodeNote(), text, size);
 }
 
 }  // extern "C"

@@ -52,6 +52,10 @@ public:
     Scan PictureScan();
     // The video's frames a second as the file gives them; 0 when it does not.
     double FrameRate() const;
+    // Which of the file's sound tracks a sound reader took, for the log; "" when it has one.
+    std::string TrackNote() const;
+    // Where the file's longest stream ends, on the frames' time line; NaN when it does not say.
+    double EndSec() const;
 
 private:
     SourceReader() = default;

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "model/CustomClass.h"
 #include "core/Pubfunction.h"
 #include "platform/vcl/PngWriter.h"
@@ -100,6 +102,14 @@ TEST(productionClipArithmetic, WorkFolderLeavesAProgramFolderThatTakesNoFolder) 
     if (old) setenv("XDG_CACHE_HOME", saved.c_str(), 1); else unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(folder, cache.Path() + "/QuelloxDOZEzedav/Temp/");
     EXPECT_EQ(writable, program.Path() + "/Temp/");
+    // Each level it made is the user's alone; so is an output folder a run makes.
+    EXPECT_TRUE(FolderIsWritable(program["out"]));
+    for (const std::string made : {cache.Path() + "/QuelloxDOZEzedav", cache.Path() + "/QuelloxDOZEzedav/Temp",
+                                   program.Path() + "/Temp", program["out"]}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+    }
 }
 
 // ---- windows with stand-in libraries ---------------------------------------------------------------
@@ -202,6 +212,55 @@ TEST_F(productionConvertWindow, ResultCodes) {
         Run();
         EXPECT_EQ(LastLine(), c.Last) << c.Name;
         EXPECT_EQ(window->MediaEncoder, nullptr) << c.Name;
+    }
+}
+
+std::string g_reason, g_note;
+int CopyText(const std::string& text, char* out, int size) {
+    std::snprintf(out, static_cast<std::size_t>(size), "%s", text.c_str());
+    return static_cast<int>(text.size());
+}
+extern "C" int StandInLastError(char* text, int size) { return CopyText(g_reason, text, size); }
+extern "C" int StandInLastNote(char* text, int size) { return CopyText(g_note, text, size); }
+
+// What the media library says about an encode reaches the log: the reason of a failure (a full
+// disk above all) before the failure line, and a note on what it chose after a success. A
+// library without the texts still runs as before.
+TEST_F(productionConvertWindow, TheLibrarysReasonAndNoteReachTheLog) {
+    TTempFolder src("prodwin_src");
+    std::ofstream(src["a.mp4"]) << "x";
+    const std::string full = "'/o/OutputVOB_0.vob' was not written: the disk of the output folder '/o' is full: free some "
+                             "space on it, or choose an output folder on another disk";
+    const std::string note = "'a.mp4' has 2 sound tracks: track 2 (fre, mp2, stereo, the file's default) is taken";
+    struct Case { const char* Name; bool Texts; int Encoder; std::vector<std::string> Tail; };
+    const Case cases[] = {
+        {"full disk", true, -1, {"Reason: " + full, "<<< Conversion process wrong"}},
+        {"two tracks", true, 0, {note, "<<< Process finish"}},
+        {"no texts, failure", false, -1, {"a.mp4 >>>> OutputVOB_0.vob", "<<< Conversion process wrong"}},
+        {"no texts, success", false, 0, {"a.mp4 >>>> OutputVOB_0.vob", "<<< Process finish"}},
+    };
+    g_reason = full;
+    g_note = note;
+    for (const auto& c : cases) {
+        Pubfunction::ClearClipInfo();
+        Win32_UnregisterModule("CorvaneDLL.dll");
+        window->Memo_Msg->GetLines()->Clear();
+        std::filesystem::remove(out["OutputVOB_0.vob"]);
+        if (c.Texts)
+            Win32_RegisterModule("CorvaneDLL.dll", {{"X_Get_Info", Proc(&StandInInfo)}, {"X_StopConvert", Proc(&StandInStop)},
+                                                    {"X_SetPar_D2MPEG", Proc(&StandInEncode)},
+                                                    {"X_SetPar_BMP2VOB", Proc(&StandInStill)},
+                                                    {"X_GetLastErrorText", Proc(&StandInLastError)},
+                                                    {"X_GetLastNoteText", Proc(&StandInLastNote)}});
+        else
+            RegisterEncoder();
+        g_encodeResult = c.Encoder;
+        AddClip(src["a.mp4"]);
+        Run();
+        TStrings* lines = window->Memo_Msg->GetLines();
+        ASSERT_GE(lines->Count(), static_cast<int>(c.Tail.size())) << c.Name;
+        for (std::size_t i = 0; i < c.Tail.size(); ++i)
+            EXPECT_EQ(lines->Strings(lines->Count() - static_cast<int>(c.Tail.size() - i)), c.Tail[i]) << c.Name;
     }
 }
 
