@@ -121,6 +121,7 @@ void WalkTabStops(TCustomForm* Form, const String& Window) {
     const int first = static_cast<int>(std::find(stops.begin(), stops.end(), entered) - stops.begin());
     for (int step = 1; step <= n; ++step) {
         TWinControl* before = FocusedStop(Form, stops);
+        ASSERT_NE(before, nullptr) << "the focus left the stops; active: " << NameOf(Form->GetActiveControl());
         const std::vector<TColor> focusedLook = testing_x::ScreenArea(ScreenArea(before));
         if (!Window.empty()) SaveRender(Window, (first + step - 1) % n, before);
         Key("Tab");
