@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "model/SetupClip_WindowRows.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/PngWriter.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -205,6 +208,24 @@ TEST_F(SetupSubtitleWindowTest, AFailedSettingsWriteIsReportedAndTheClipKeepsIts
     });
     EXPECT_EQ(m_clip->i_SubtitleLanguageIndex, 1);
     EXPECT_EQ(m_ask.Of(TQuestionKind::MessageBox).size(), 1u);
+}
+
+// The settings file is there but cannot be read: OK keeps the clip's choice, says the settings
+// were not saved, and leaves every byte of the file (the output folder, disc type, language).
+TEST_F(SetupSubtitleWindowTest, AnUnreadableSettingsFileIsLeftByteForByte) {
+    const String before = ReadText(m_dir["Option.ini"]);
+    testing_vcl::MakeUnreadableInOpenFolder(m_dir["Option.ini"].c_str());
+    Edit([](TSetupSubtitleWindow* w) {
+        w->suiComboBox_SubtitleLanguage->SetItemIndex(1);
+        testing_vcl::TAsOrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        Click(w->suiImageButton_Ok);
+    });
+    ::chmod(m_dir["Option.ini"].c_str(), 0644);
+    EXPECT_EQ(ReadText(m_dir["Option.ini"]), before);
+    EXPECT_EQ(m_clip->i_SubtitleLanguageIndex, 1);
+    ASSERT_EQ(m_ask.Of(TQuestionKind::MessageBox).size(), 1u);
+    EXPECT_NE(m_ask.Of(TQuestionKind::MessageBox)[0].Text.find("Option.ini"), String::npos);
 }
 
 // Rows of the sample line in the 720 x 540 picture: white somewhere, none at or below 510.
