@@ -280,7 +280,7 @@ void TOptionWindow::suiImageButton_GeneralClick(TObject* Sender) {
 
 void TOptionWindow::FillRegionList(TsuiComboBox* List, const String& IniName, int DefaultCount) {
     TIniFile ini(ExePath + IniName);
-    const int count = ini.ReadInteger("RegionCount", "Region", DefaultCount);
+    const int count = Language::RegionCount(ini, DefaultCount);
     for (int i = 0; i < count; ++i) List->GetItems()->Add(ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others"));
 }
 
@@ -500,7 +500,7 @@ bool TOptionWindow::WriteUserLanguage(const String& Name) {
             TIniFile languages(ExePath + "Language.ini");
             TIniFile subtitles(work);
             if (languages.ReadString("RegionFontFileName", Name, kNoDefault) == kNoDefault) {
-                const int count = subtitles.ReadInteger("RegionCount", "Region", 0);
+                const int count = Language::RegionCount(subtitles, 0);
                 bool known = false;
                 for (int i = 0; i < count && !known; ++i)
                     known = SameText(subtitles.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others"), Name);

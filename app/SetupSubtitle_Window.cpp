@@ -17,7 +17,7 @@ namespace {
 
 void AddRegions(TStrings* Items, const String& IniName, int DefaultCount) {
     TIniFile ini(ExePath + IniName);
-    const int count = ini.ReadInteger("RegionCount", "Region", DefaultCount);
+    const int count = Language::RegionCount(ini, DefaultCount);
     for (int i = 0; i < count; ++i) Items->Add(ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others"));
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/vcl/Graphics.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
 #include "core/LanguageMessages.h"
 #include "core/Pubfunction.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace Language {
@@ -85,7 +87,7 @@ String RegionAttribute(int Index, const TRegionAttribute& Attribute) {
     String name = shipped.ReadString("RegionLanguage", "Region" + IntToStr(Index), "Nodef");
     if (name == "Nodef") {
         // Wide arithmetic: a count near the int limits must not wrap into a valid index.
-        Int64 own = static_cast<Int64>(Index) - shipped.ReadInteger("RegionCount", "Region", 0);
+        Int64 own = static_cast<Int64>(Index) - RegionCount(shipped, 0);
         name = subtitle.ReadString("RegionLanguage", "Region" + IntToStr(own), "Other");
     }
     String value = subtitle.ReadString(Attribute.Section, name, "Nodef");
@@ -94,6 +96,21 @@ String RegionAttribute(int Index, const TRegionAttribute& Attribute) {
 }
 
 }  // namespace
+
+int RegionCount(TCustomIniFile& Ini, int Default) {
+    if (!Ini.ValueExists("RegionCount", "Region")) return Default;
+    const int count = Ini.ReadInteger("RegionCount", "Region", Default);
+    TStringList sections;
+    Ini.ReadSections(&sections);
+    int entries = 0;
+    for (int i = 0; i < sections.Count() && entries < count; ++i) {
+        if (SameText(sections.Strings(i), "RegionCount")) continue;
+        TStringList keys;
+        Ini.ReadSection(sections.Strings(i), &keys);
+        entries += keys.Count();
+    }
+    return std::clamp(count, 0, entries);
+}
 
 String GetMessageText(int N) {
     if (N < 0 || N >= MessageCount) return "";

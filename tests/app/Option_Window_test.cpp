@@ -551,6 +551,38 @@ TEST_F(OptionDialogTest, LoadAddsOrOverridesAUserLanguage) {
     EXPECT_TRUE(ask.Questions.empty());
 }
 
+// A region file whose count is damaged lists the entries it holds: the window is made at once
+// (a count of 2147483647 once kept the program from starting), and a language the person adds
+// goes after the last entry, with a count that says so.
+TEST_F(OptionDialogTest, DamagedRegionCountsListTheEntriesTheFileHolds) {
+    struct Case {
+        const char* count;
+        int listed;   // Subtitle.ini's regions in the list
+    };
+    for (const Case c : {Case{"2147483647", 2}, Case{"-1", 0}, Case{"-2147483648", 0}, Case{"3", 2}, Case{"1", 1}}) {
+        SCOPED_TRACE(c.count);
+        const String entries = "[RegionLanguage]\nRegion0=Klingon\nRegion1=Elvish\n";
+        WriteText(dir["Subtitle.ini"], "[RegionCount]\nRegion=" + String(c.count) + "\n" + entries);
+        WriteText(dir["Language.ini"], "[RegionCount]\nRegion=" + String(c.count) + "\n" + entries);
+        w.reset();
+        w = Create();
+        EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Count(), c.listed);
+        EXPECT_EQ(w->suiComboBox_MenuLanguage->GetItems()->Count(), c.listed);
+        EXPECT_EQ(w->GetLanguageIniCount(), c.listed);
+
+        ask.Questions.clear();
+        w->suiComboBox_SubtitleLanguage->SetText("Sindarin");
+        w->suiComboBox_FontFile->SetText("new.ttf");
+        w->suiComboBox_CharSet->SetText("7");
+        w->suiComboBox_LanguageCode->SetText("xx");
+        w->suiImageButton_Load->Click();
+        TIniFile sub(dir["Subtitle.ini"]);
+        EXPECT_EQ(sub.ReadInteger("RegionCount", "Region", 0), c.listed + 1);
+        EXPECT_EQ(sub.ReadString("RegionLanguage", "Region" + IntToStr(c.listed), ""), "Sindarin");
+        EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Count(), c.listed + 1);
+    }
+}
+
 TEST_F(OptionDialogTest, AReadOnlySubtitleIniIsReportedAndKept) {
     ::chmod(dir["Subtitle.ini"].c_str(), 0444);
     if (::access(dir["Subtitle.ini"].c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore the mode";

@@ -94,6 +94,21 @@ TEST_F(SetupSubtitleWindowTest, NoRegionFilesGiveTheSingleItemOthers) {
     EXPECT_EQ(items->Strings(0), "Others");
 }
 
+TEST_F(SetupSubtitleWindowTest, DamagedRegionCountsListTheEntriesTheFilesHold) {
+    for (const char* count : {"2147483647", "-7"}) {
+        SCOPED_TRACE(count);
+        const bool big = count[0] != '-';
+        WriteText(m_dir["Language.ini"], "[RegionCount]\nRegion=" + String(count) +
+                                             "\n[RegionLanguage]\nRegion0=English\nRegion1=Deutsch\n");
+        WriteText(m_dir["Subtitle.ini"], "[RegionCount]\nRegion=" + String(count) + "\n[RegionLanguage]\nRegion0=Klingon\n");
+        m_window = std::make_unique<TSetupSubtitleWindow>(nullptr);
+        Edit([big](TSetupSubtitleWindow* w) {
+            EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Count(), big ? 3 : 0);
+            Click(w->suiImageButton_Cancel);
+        });
+    }
+}
+
 TEST_F(SetupSubtitleWindowTest, SetUpFromTheClip) {
     Edit([](TSetupSubtitleWindow* w) {
         EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItemIndex(), 2);
