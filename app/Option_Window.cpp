@@ -433,14 +433,16 @@ int TOptionWindow::SubtitleRegion() const {
     return UserLanguage::SubtitlePositionToRegion(suiComboBox_SubtitleLanguage->GetItemIndex(), m_languageIniCount);
 }
 
-void TOptionWindow::suiComboBox_SubtitleLanguageChange(TObject*) {
+void TOptionWindow::suiComboBox_SubtitleLanguageChange(TObject* Sender) {
     if (suiComboBox_SubtitleLanguage->GetItems()->Count() > 0) {
         const int region = SubtitleRegion();
         suiComboBox_FontFile->SetText(Language::GetRegionFontFileName(region));
         suiComboBox_CharSet->SetText(Language::GetRegionCharacterSet(region));
         suiComboBox_LanguageCode->SetText(Language::GetRegionLanguageCode(region));
     }
-    suiFontSizeComboBox->SetFontSize(i_FontSize);
+    // A person picking or typing a language keeps the size they chose; the settings being
+    // loaded show the size in use.
+    if (Sender != suiComboBox_SubtitleLanguage) suiFontSizeComboBox->SetFontSize(i_FontSize);
 }
 
 // ---- buttons ------------------------------------------------------------------------------------

@@ -583,6 +583,27 @@ TEST_F(OptionDialogTest, DamagedRegionCountsListTheEntriesTheFileHolds) {
     }
 }
 
+// A person picks a font size, then types a language name of their own: the size stays theirs.
+TEST_F(OptionDialogTest, TypingALanguageNameKeepsTheChosenFontSize) {
+    i_FontSize = 20;
+    int chosen = 0;
+    Show([&](TOptionWindow* d) {
+        testing_vcl::Click(d->suiImageButton_Language);
+        d->suiFontSizeComboBox->SetFocus();
+        testing_vcl::PressKey(d, VK_DOWN);
+        testing_vcl::PressKey(d, VK_DOWN);
+        chosen = d->suiFontSizeComboBox->GetFontSize();
+        testing_vcl::Click(d->suiComboBox_SubtitleLanguage);
+        d->suiComboBox_SubtitleLanguage->SetFocus();
+        testing_vcl::TypeText(d, "Sindarin");
+        EXPECT_EQ(d->suiComboBox_SubtitleLanguage->GetText(), "Sindarin");
+        EXPECT_EQ(d->suiFontSizeComboBox->GetFontSize(), chosen);
+        testing_vcl::Click(d->suiImageButton_Ok);
+    });
+    EXPECT_NE(chosen, 20) << "the size box took the keys";
+    EXPECT_EQ(i_FontSize, chosen);
+}
+
 TEST_F(OptionDialogTest, AReadOnlySubtitleIniIsReportedAndKept) {
     ::chmod(dir["Subtitle.ini"].c_str(), 0444);
     if (::access(dir["Subtitle.ini"].c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore the mode";
