@@ -70,6 +70,8 @@ void TSetupChapterWindow::CreateControls() {
     BuildControls(this, kRows);
     suiListBox_Time->SetStyle(lbOwnerDrawFixed);
     suiListBox_Time->SetItemHeight(16);
+    suiListBox_Time->SetUIStyle(WinXP);
+    suiListBox_Time->SetBorderColor(static_cast<TColor>(0x686868));  // after the look, which sets its own
     suiComboBox_Auto->SetStyle(csDropDownList);
     SetSpinRange(suiSpinEdit_Hour, 23);
     SetSpinRange(suiSpinEdit_Min, 59);

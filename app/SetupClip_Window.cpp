@@ -141,7 +141,7 @@ void TSetupClipWindow::CreateControls() {
         PlaceUnnamed<TLabel>("Label_SkinOptions", 296, 588, 65, 14),
         PlaceUnnamed<TLabel>("Label_SkinNext", 550, 588, 65, 14),
         Place<&W::suiImageButton_Close>("suiImageButton_Close", 760, 1, 46, 20, "clip_close"),
-        Place<&W::CheckBox_AddLetterBox>("CheckBox_AddLetterBox", 24, 466, 158, 17, " Auto Add Letter Box"),
+        Place<&W::CheckBox_AddLetterBox>("CheckBox_AddLetterBox", 37, 466, 158, 17, " Auto Add Letter Box"),
         Place<&W::suiCheckBox_AddDVDMenu>("suiCheckBox_AddDVDMenu", 184, 466, 141, 17, " Add DVD Menu"),
         // The trim slider: the track, the range bar between the handles, the two handles.
         Place<&W::Panel_Progress>("Panel_Progress", 24, 330, 242, 14),

@@ -130,6 +130,7 @@ void TProductionWindow::SetControlStyles() {
         combo->SetStyle(csDropDownList);
     suiEdit_VolumeName->SetMaxLength(12);
     suiEdit_OutputFolder->SetReadOnly(true);
+    Label_Progress1->SetAlignment(taRightJustify);
     Memo_Msg->SetReadOnly(true);
     Memo_Msg->SetScrollBars(ssVertical);
     Memo_Msg->SetUIStyle(MacOS);
