@@ -8,6 +8,7 @@
 
 #include "core/LanguageMessages.h"
 #include "core/Pubfunction.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -95,6 +96,20 @@ String RegionAttribute(int Index, const TRegionAttribute& Attribute) {
     return value;
 }
 
+// The captions and button words of message boxes, from the file's "Dialogs" section; a word
+// the file lacks stays English.
+TMsgDlgWords MessageBoxWords(TCustomIniFile& Ini) {
+    TMsgDlgWords words;
+    const std::pair<const char*, String*> keys[] = {
+        {"Warning", &words.Warning}, {"Error", &words.Error},   {"Information", &words.Information},
+        {"Confirm", &words.Confirm}, {"Yes", &words.Yes},       {"No", &words.No},
+        {"OK", &words.OK},           {"Cancel", &words.Cancel}, {"Abort", &words.Abort},
+        {"Retry", &words.Retry},     {"Ignore", &words.Ignore}, {"All", &words.All},
+        {"NoToAll", &words.NoToAll}, {"YesToAll", &words.YesToAll}, {"Help", &words.Help}};
+    for (const auto& [key, word] : keys) *word = Ini.ReadString("Dialogs", key, *word);
+    return words;
+}
+
 }  // namespace
 
 int RegionCount(TCustomIniFile& Ini, int Default) {
@@ -127,6 +142,7 @@ bool LoadLanguageFile(const String& Name) {
     delete LanguageIni;
     LanguageIni = next.release();
     UILanguage = Name;
+    SetMsgDlgWords(MessageBoxWords(*LanguageIni));
     return true;
 }
 

@@ -21,6 +21,9 @@
 #include "menu/SetupImage_Window.h"
 #include "menu/SetupMenu_Window.h"
 #include "menu/SetupText_Window.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/PngWriter.h"
+#include "platform/vcl/QtDialogs.h"
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Burn_Window.h"
@@ -39,6 +42,7 @@ protected:
         delete LanguageIni;
         LanguageIni = m_savedIni;
         UILanguage = m_savedName;
+        SetMsgDlgWords(TMsgDlgWords{});
     }
     // The language files as copied beside the test programs.
     static std::vector<String> Files() {
@@ -198,4 +202,47 @@ TEST_F(ShippedLanguageTest, PictureButtonsTakeTheirWordsFromTheLanguage) {
     EXPECT_EQ(builder->suiImageButton_Start->GetCaption(), "Starten");
     EXPECT_EQ(builder->suiImageButton_Stop->GetCaption(), "Stopp");
     EXPECT_EQ(builder->suiImageButton_Start->GetHint(), "Starten");
+}
+
+// Message boxes speak the interface language: their titles and the words on their buttons, the
+// very words the questions tell the person to click ("Abbrechen", "Annuler").
+TEST_F(ShippedLanguageTest, MessageBoxesSpeakTheInterfaceLanguage) {
+    struct Case {
+        const char* file;
+        std::vector<String> confirmYesNoCancel;   // the title, then the buttons
+        const char* information;
+    };
+    const Case cases[] = {
+        {"Deutsch.ini", {"Bestätigen", "&Ja", "&Nein", "Abbrechen"}, "Information"},
+        {"Francais.ini", {"Confirmation", "&Oui", "&Non", "Annuler"}, "Information"},
+        {"English.ini", {"Confirm", "&Yes", "&No", "Cancel"}, "Information"},
+    };
+    const fs::path renders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "MessageBoxes";
+    fs::create_directories(renders);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Language::LoadLanguageFile(c.file));
+        EXPECT_EQ(QtDialogs_DescribeMessageBox(MessageDlgCaption(mtConfirmation), mbYesNoCancel), c.confirmYesNoCancel);
+        EXPECT_EQ(MessageDlgCaption(mtInformation), c.information);
+        // Each word in quotes that a burn question asks the person to click is on a button.
+        const TMsgDlgButtons okCancel{mbOK, mbCancel};
+        std::vector<String> words = QtDialogs_DescribeMessageBox(MessageDlgCaption(mtConfirmation), okCancel);
+        for (String& w : words) w.erase(std::remove(w.begin(), w.end(), '&'), w.end());
+        for (int n : {Language::kMsgUnusableDisc, Language::kMsgDiscTooSmall, Language::kMsgNoWritableBurner,
+                      Language::kMsgInsertBlankDisc}) {
+            const String text = Language::GetMessageText(n);
+            for (size_t open = text.find('"'); open != String::npos;) {
+                const size_t close = text.find('"', open + 1);
+                if (close == String::npos) break;
+                const String quoted = text.substr(open + 1, close - open - 1);
+                EXPECT_NE(std::find(words.begin() + 1, words.end(), quoted), words.end()) << n << ": \"" << quoted << "\"";
+                open = text.find('"', close + 1);
+            }
+        }
+        TBitmap shot;
+        QtDialogs_RenderMessageBox(Language::GetMessageText(Language::kMsgCannotCreateBurning) +
+                                       Language::GetMessageText(Language::kMsgDiscTooSmall),
+                                   MessageDlgCaption(mtConfirmation), mtConfirmation, okCancel, &shot);
+        SaveBitmapToPng(shot, (renders / (fs::path(c.file).stem().string() + "_DiscTooSmall.png")).string());
+    }
 }
