@@ -112,6 +112,19 @@ TMsgDlgWords MessageBoxWords(TCustomIniFile& Ini) {
 
 }  // namespace
 
+String TranslatedName(const char* Section, const String& Name) {
+    return LanguageIni == nullptr ? Name : LanguageIni->ReadString(Section, Name, Name);
+}
+
+String UntranslatedName(const char* Section, const String& Shown) {
+    if (LanguageIni == nullptr) return Shown;
+    TStringList names;
+    LanguageIni->ReadSection(Section, &names);
+    for (int i = 0; i < names.Count(); ++i)
+        if (LanguageIni->ReadString(Section, names.Strings(i), "") == Shown) return names.Strings(i);
+    return Shown;
+}
+
 int RegionCount(TCustomIniFile& Ini, int Default) {
     if (!Ini.ValueExists("RegionCount", "Region")) return Default;
     const int count = Ini.ReadInteger("RegionCount", "Region", Default);

@@ -51,6 +51,16 @@ void ApplyLanguageToForms(std::initializer_list<TCustomForm*> Forms);
 using TCaptionSetter = void (*)(TControl* GroupBox, const String& Caption);
 void SetGroupBoxCaptionSetter(TCaptionSetter Setter);
 
+// A name the program shows from a table of its own (a shipped region's "French", a colour's
+// "White") in the interface language: the loaded language file's Section translates it; a name
+// it does not translate is shown as it is.
+String TranslatedName(const char* Section, const String& Name);
+// The name Shown translates back to under Section, or Shown itself when none does.
+String UntranslatedName(const char* Section, const String& Shown);
+// The sections those names are translated under.
+inline constexpr const char* kRegionNames = "Regions";
+inline constexpr const char* kColourNames = "Colours";
+
 // The number of regions a region file lists: its "RegionCount"/"Region" value (Default when the
 // key is absent), never below 0 nor above the number of entries its other sections hold, so a
 // damaged count costs no more than the file's own length.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/Pubfunction.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Registry.h"
 #include "platform/win32/Windows.h"
@@ -602,6 +603,34 @@ TEST_F(OptionDialogTest, TypingALanguageNameKeepsTheChosenFontSize) {
     });
     EXPECT_NE(chosen, 20) << "the size box took the keys";
     EXPECT_EQ(i_FontSize, chosen);
+}
+
+// The shipped regions are named in the interface language; a language loaded for one of them
+// by its shown name goes under the region's own name, adding no region.
+TEST_F(OptionDialogTest, ShippedRegionNamesSpeakTheInterfaceLanguage) {
+    std::filesystem::create_directories(dir["Lang"]);
+    WriteText(dir["Lang/Deutsch.ini"], "[Regions]\nEnglish=Englisch\nFrench=Franz\xC3\xB6sisch\n");
+    ASSERT_TRUE(Language::LoadLanguageFile("Deutsch.ini"));
+    const int chosen = w->suiComboBox_MenuLanguage->GetItemIndex();
+    w->ApplyLanguage();
+    EXPECT_EQ(w->suiComboBox_MenuLanguage->GetItems()->Strings(0), "Englisch");
+    EXPECT_EQ(w->suiComboBox_MenuLanguage->GetItems()->Strings(1), "Franz\xC3\xB6sisch");
+    EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Strings(0), "Klingon") << "the user's own names stay";
+    EXPECT_EQ(w->suiComboBox_MenuLanguage->GetItemIndex(), chosen);
+
+    const int regions = TIniFile(dir["Subtitle.ini"]).ReadInteger("RegionCount", "Region", 0);
+    w->suiComboBox_SubtitleLanguage->SetText("Englisch");
+    w->suiComboBox_FontFile->SetText("fr.ttf");
+    w->suiComboBox_CharSet->SetText("7");
+    w->suiComboBox_LanguageCode->SetText("fr");
+    w->suiImageButton_Load->Click();
+    TIniFile sub(dir["Subtitle.ini"]);
+    EXPECT_EQ(sub.ReadString("RegionFontFileName", "English", ""), "fr.ttf");
+    EXPECT_EQ(sub.ReadString("RegionFontFileName", "Englisch", "none"), "none");
+    EXPECT_EQ(sub.ReadInteger("RegionCount", "Region", 0), regions);
+    delete LanguageIni;
+    LanguageIni = nullptr;
+    SetMsgDlgWords(TMsgDlgWords{});
 }
 
 TEST_F(OptionDialogTest, AReadOnlySubtitleIniIsReportedAndKept) {
