@@ -272,6 +272,16 @@ TEST_F(ShippedLanguageTest, EveryWordFitsItsPlaceInEachLanguage) {
         EXPECT_LE(right(clips->suiCheckBox_16_9), clips->suiGroupBox1->GetWidth() - 2);
         EXPECT_LE(right(clips->CheckBox_AddLetterBox), clips->suiCheckBox_AddDVDMenu->GetLeft());
         EXPECT_LE(right(clips->suiCheckBox_AddDVDMenu), clips->suiGroupBox1->GetLeft() + clips->suiGroupBox1->GetWidth());
+        // The words under the picture buttons are a whole line high and inside the window.
+        for (const char* name : {"Label_SkinAdd", "Label_SkinRemove", "Label_SkinUp", "Label_SkinDown", "Label_SkinOptions",
+                                 "Label_SkinNext"}) {
+            auto* word = static_cast<TControl*>(clips->FindComponent(name));
+            ASSERT_NE(word, nullptr) << name;
+            TCanvas measure;
+            measure.SetFont(word->GetFont());
+            EXPECT_GE(word->GetHeight(), measure.TextHeight(word->GetCaption())) << name;
+            EXPECT_LE(word->GetTop() + word->GetHeight(), clips->GetClientHeight()) << name;
+        }
 
         device->ApplyLanguage();
         const std::pair<TLabel*, TLabel*> values[] = {{device->Label3, device->lblMaxRead}, {device->Label4, device->lblMaxWrite},
