@@ -141,10 +141,10 @@ void TSetupClipWindow::CreateControls() {
         Place<&W::suiImageButton_Option>("suiImageButton_Option", 303, 537, 51, 50, "clip_option"),
         Place<&W::suiImageButton_Menu>("suiImageButton_Menu", 557, 537, 51, 50, "clip_next"),
         // The skin's words; their captions come from the language (kSkinWords).
-        PlaceUnnamed<TLabel>("Label_SkinTitle", 252, 17, 200, 14),
-        PlaceUnnamed<TLabel>("Label_SkinPreview", 25, 70, 200, 14),
-        PlaceUnnamed<TLabel>("Label_SkinClips", 350, 66, 200, 14),
-        PlaceUnnamed<TLabel>("Label_SkinDiscSize", 108, 484, 200, 14),
+        PlaceUnnamed<TLabel>("Label_SkinTitle", 252, 17, 200, 15),
+        PlaceUnnamed<TLabel>("Label_SkinPreview", 25, 70, 200, 15),
+        PlaceUnnamed<TLabel>("Label_SkinClips", 350, 66, 200, 15),
+        PlaceUnnamed<TLabel>("Label_SkinDiscSize", 108, 484, 200, 15),
         // The words under the picture buttons: a line high, down to the window's bottom edge.
         PlaceUnnamed<TLabel>("Label_SkinAdd", 24, 586, 65, 15),
         PlaceUnnamed<TLabel>("Label_SkinRemove", 92, 586, 65, 15),

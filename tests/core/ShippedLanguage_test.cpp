@@ -272,9 +272,11 @@ TEST_F(ShippedLanguageTest, EveryWordFitsItsPlaceInEachLanguage) {
         EXPECT_LE(right(clips->suiCheckBox_16_9), clips->suiGroupBox1->GetWidth() - 2);
         EXPECT_LE(right(clips->CheckBox_AddLetterBox), clips->suiCheckBox_AddDVDMenu->GetLeft());
         EXPECT_LE(right(clips->suiCheckBox_AddDVDMenu), clips->suiGroupBox1->GetLeft() + clips->suiGroupBox1->GetWidth());
-        // The words under the picture buttons are a whole line high and inside the window.
+        // The words of the skin (under the picture buttons, over the panes) are a whole line high
+        // and inside the window.
         for (const char* name : {"Label_SkinAdd", "Label_SkinRemove", "Label_SkinUp", "Label_SkinDown", "Label_SkinOptions",
-                                 "Label_SkinNext"}) {
+                                 "Label_SkinNext", "Label_SkinTitle", "Label_SkinPreview", "Label_SkinClips",
+                                 "Label_SkinDiscSize"}) {
             auto* word = static_cast<TControl*>(clips->FindComponent(name));
             ASSERT_NE(word, nullptr) << name;
             TCanvas measure;
