@@ -18,8 +18,13 @@ namespace {
 
 void AddRegions(TStrings* Items, const String& IniName, int DefaultCount) {
     TIniFile ini(ExePath + IniName);
-    const int count = ini.ReadInteger("RegionCount", "Region", DefaultCount);
-    for (int i = 0; i < count; ++i) Items->Add(ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others"));
+    const int count = Language::RegionCount(ini, DefaultCount);
+    // The shipped regions' names are shown in the interface language; the user's own as typed.
+    const bool shipped = IniName == "Language.ini";
+    for (int i = 0; i < count; ++i) {
+        const String name = ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others");
+        Items->Add(shipped ? Language::TranslatedName(Language::kRegionNames, name) : name);
+    }
 }
 
 }  // namespace

@@ -132,6 +132,21 @@ void TDeviceWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     // The Erase button says what its hint says, in the user's language.
     if (!suiImageButton_Start->GetHint().empty()) suiImageButton_Start->SetCaption(suiImageButton_Start->GetHint());
+    PlaceValuesAfterCaptions();
+}
+
+// Each value keeps its column, or stands further right when its caption's translation is
+// longer ("Max. Schreiben :" ran into "16.0x").
+void TDeviceWindow::PlaceValuesAfterCaptions() {
+    constexpr int kGap = 6;
+    const struct {
+        TLabel* Caption;
+        TLabel* Value;
+        int ColumnLeft;   // the value's place in the layout
+    } pairs[] = {{Label1, lblDriveType, 100}, {Label3, lblMaxRead, 100}, {Label4, lblMaxWrite, 250},
+                 {Label6, lblType, 150},      {Label7, lblAvailableSize, 150}, {Label8, lblUsedSize, 150},
+                 {Label10, lblTracks, 80},    {Label11, lblSessions, 250}, {Label9, Label_UsedTime, 132}};
+    for (const auto& p : pairs) p.Value->SetLeft(std::max(p.ColumnLeft, p.Caption->GetLeft() + p.Caption->GetWidth() + kGap));
 }
 
 void TDeviceWindow::ShowDevice(int DeviceIndex) {

@@ -87,6 +87,7 @@ private:
     void CreateControls();
     void ShowDiscBoxes();
     void ShowEraseProgress();
+    void PlaceValuesAfterCaptions();
     void InstallHandlers();
 
     bool b_Showing = false;

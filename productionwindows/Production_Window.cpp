@@ -27,6 +27,8 @@ const String BitrateTable[3] = {"5000", "3000", "4000"};
 
 namespace {
 
+constexpr int kBrowseWidth = 84;   // the picture prod_browse.bmp is as wide
+
 TTimer* MakeTimer(TComponent* Owner, const char* Name) {
     auto* timer = new TTimer(Owner);
     timer->SetName(Name);
@@ -80,7 +82,8 @@ void TProductionWindow::CreateControls() {
         Place<&W::suiGroupBox_Output>("suiGroupBox_Output", 16, 183, 517, 118, " Output Property "),
         Place<&W::Label8>("Label8", 24, 25, 0, 0, "Output Folder :", kOutput),
         Place<&W::suiEdit_OutputFolder>("suiEdit_OutputFolder", 120, 22, 278, 19, "", kOutput),
-        Place<&W::suiImageButton_Browse>("suiImageButton_Browse", 408, 18, 66, 28, "prod_browse", kOutput),
+        // Wide enough for the longest word of the shipped languages ("Durchsuchen") at its size.
+        Place<&W::suiImageButton_Browse>("suiImageButton_Browse", 408, 18, kBrowseWidth, 28, "prod_browse", kOutput),
         Place<&W::Label9>("Label9", 24, 55, 0, 0, "Output Format :", kOutput),
         Place<&W::suiCheckBox_NTSC>("suiCheckBox_NTSC", 182, 53, 80, 17, " NTSC", kOutput),
         Place<&W::suiCheckBox_PAL>("suiCheckBox_PAL", 328, 53, 80, 17, " PAL", kOutput),
@@ -131,6 +134,7 @@ void TProductionWindow::SetControlStyles() {
         combo->SetStyle(csDropDownList);
     suiEdit_VolumeName->SetMaxLength(12);
     suiEdit_OutputFolder->SetReadOnly(true);
+    Label_Progress1->SetAlignment(taRightJustify);
     Memo_Msg->SetReadOnly(true);
     Memo_Msg->SetScrollBars(ssVertical);
     Memo_Msg->SetUIStyle(MacOS);

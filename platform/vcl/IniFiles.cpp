@@ -247,15 +247,17 @@ TFileSignature SignatureOf(const String& path) {
     return s;
 }
 
-// Reads the whole file; returns 0, or the errno that stopped it.
+// Reads the whole file; returns 0, or the errno that stopped it. Only a regular file is read:
+// a FIFO in its place would wait for a writer for ever.
 int ReadWholeFile(const String& path, String& text) {
     text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const int kind = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (kind != 0) {
         ::close(fd);
-        return EISDIR;
+        return kind;
     }
     char buf[8192];
     int err = 0;
@@ -505,7 +507,11 @@ void TIniFile::DeleteKey(const String& Section, const String& Ident) {
 TMemIniFile::TMemIniFile(const String& FileName)
     : TCustomIniFile(FileName), m_state(std::make_unique<TIniFileState>()) {
     String text;
-    if (ReadWholeFile(FileName, text) != 0) text.clear();
+    const int err = ReadWholeFile(FileName, text);
+    // Only a missing file starts empty: one that is there but unreadable must not be replaced
+    // by the few keys written to memory.
+    if (err != 0 && err != ENOENT) m_readError = err;
+    if (err != 0) text.clear();
     TIniDoc doc = ParseDoc(text);
     Take(*m_state, std::move(doc), std::move(text), SignatureOf(FileName));
 }
@@ -581,6 +587,8 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
 }
 
 void TMemIniFile::UpdateFile() {
+    if (m_readError != 0)
+        throw EIniFileException("Cannot read the INI file \"" + FileName() + "\": " + SysErrorMessage(m_readError));
     if (!m_changed && FileExists(FileName())) return;
     const int err = SaveAtomically(FileName(), SerializeDoc(m_state->doc));
     if (err != 0) throw EIniFileException("Cannot save the INI file \"" + FileName() + "\": " + SysErrorMessage(err));

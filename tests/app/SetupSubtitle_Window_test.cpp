@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/PngWriter.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -90,6 +93,21 @@ TEST_F(SetupSubtitleWindowTest, NoRegionFilesGiveTheSingleItemOthers) {
     TStrings* items = window.suiComboBox_SubtitleLanguage->GetItems();
     ASSERT_EQ(items->Count(), 1);
     EXPECT_EQ(items->Strings(0), "Others");
+}
+
+TEST_F(SetupSubtitleWindowTest, DamagedRegionCountsListTheEntriesTheFilesHold) {
+    for (const char* count : {"2147483647", "-7"}) {
+        SCOPED_TRACE(count);
+        const bool big = count[0] != '-';
+        WriteText(m_dir["Language.ini"], "[RegionCount]\nRegion=" + String(count) +
+                                             "\n[RegionLanguage]\nRegion0=English\nRegion1=Deutsch\n");
+        WriteText(m_dir["Subtitle.ini"], "[RegionCount]\nRegion=" + String(count) + "\n[RegionLanguage]\nRegion0=Klingon\n");
+        m_window = std::make_unique<TSetupSubtitleWindow>(nullptr);
+        Edit([big](TSetupSubtitleWindow* w) {
+            EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Count(), big ? 3 : 0);
+            Click(w->suiImageButton_Cancel);
+        });
+    }
 }
 
 TEST_F(SetupSubtitleWindowTest, SetUpFromTheClip) {
@@ -229,6 +247,24 @@ TEST_F(SetupSubtitleWindowTest, AFailedSettingsWriteIsReportedAndTheClipKeepsIts
     });
     EXPECT_EQ(m_clip->i_SubtitleLanguageIndex, 1);
     EXPECT_EQ(m_ask.Of(TQuestionKind::MessageBox).size(), 1u);
+}
+
+// The settings file is there but cannot be read: OK keeps the clip's choice, says the settings
+// were not saved, and leaves every byte of the file (the output folder, disc type, language).
+TEST_F(SetupSubtitleWindowTest, AnUnreadableSettingsFileIsLeftByteForByte) {
+    const String before = ReadText(m_dir["Option.ini"]);
+    testing_vcl::MakeUnreadableInOpenFolder(m_dir["Option.ini"].c_str());
+    Edit([](TSetupSubtitleWindow* w) {
+        w->suiComboBox_SubtitleLanguage->SetItemIndex(1);
+        testing_vcl::TAsOrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        Click(w->suiImageButton_Ok);
+    });
+    ::chmod(m_dir["Option.ini"].c_str(), 0644);
+    EXPECT_EQ(ReadText(m_dir["Option.ini"]), before);
+    EXPECT_EQ(m_clip->i_SubtitleLanguageIndex, 1);
+    ASSERT_EQ(m_ask.Of(TQuestionKind::MessageBox).size(), 1u);
+    EXPECT_NE(m_ask.Of(TQuestionKind::MessageBox)[0].Text.find("Option.ini"), String::npos);
 }
 
 // Rows of the sample line in the 720 x 540 picture: white somewhere, none at or below 510.

@@ -561,6 +561,27 @@ TEST_F(productionSkin, CompilerAndConvertWearTheirOwnSkins) {
     EXPECT_TRUE(compiler.suiEdit_OutputFolder->GetVisible());
 }
 
+// The first bar's percentage is right-aligned: "100 %" grows to the left of where "0 %" ended.
+TEST_F(productionSkin, TheFirstPercentageKeepsItsRightEdge) {
+    TBuilderWindow builder(nullptr);
+    TCompilerWindow compiler(nullptr);
+    TConvertWindow convert(nullptr);
+    builder.SetBuildMode();
+    compiler.SetCompileMode();
+    convert.SetConvertMode();
+    for (TProductionWindow* window : {static_cast<TProductionWindow*>(&builder), static_cast<TProductionWindow*>(&compiler),
+                                      static_cast<TProductionWindow*>(&convert)}) {
+        TLabel* label = window->Label_Progress1;
+        EXPECT_EQ(label->GetAlignment(), taRightJustify) << window->GetName();
+        window->SetProgress1(0);
+        const int right = label->GetLeft() + label->GetWidth();
+        const int narrow = label->GetWidth();
+        window->SetProgress1(100);
+        EXPECT_GT(label->GetWidth(), narrow) << window->GetName();
+        EXPECT_EQ(label->GetLeft() + label->GetWidth(), right) << window->GetName();
+    }
+}
+
 // The log keeps the Mac look with its own grey border in every variant, whatever the form's look.
 TEST_F(productionSkin, TheLogIsAMacOSMemoWithAGreyBorder) {
     TBuilderWindow builder(nullptr);

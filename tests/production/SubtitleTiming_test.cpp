@@ -136,6 +136,20 @@ TEST_F(productionShiftedFile, AUtf16CopyIsUtf8) {
     }
 }
 
+TEST_F(productionShiftedFile, AUtf32CopyIsUtf8) {
+    const std::u32string text = U"1\r\n00:00:01,000 --> 00:00:02,000\r\n\u03B1\u03B2\r\n";
+    for (bool big : {false, true}) {
+        std::string bytes = big ? std::string("\0\0\xFE\xFF", 4) : std::string("\xFF\xFE\0\0", 4);
+        for (char32_t c : text)
+            for (int k = 0; k < 4; ++k) bytes += char(c >> (big ? 8 * (3 - k) : 8 * k) & 0xFF);
+        WriteText(source_, bytes);
+        const TSubtitleCopy copy = WriteShiftedSubtitles(source_, target_, 0, 60000, 40);
+        EXPECT_EQ(copy.Result, TSubtitleShift::Shifted) << big;
+        EXPECT_EQ(copy.Encoding, big ? TSubtitleEncoding::Utf32BE : TSubtitleEncoding::Utf32LE);
+        EXPECT_EQ(ReadText(target_), "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xCE\xB1\xCE\xB2\r\n\r\n") << big;
+    }
+}
+
 TEST_F(productionShiftedFile, ARegionFileKeepsItsBytes) {
     WriteText(source_, "1\n00:00:01,000 --> 00:00:02,000\n\xE1\xE2\n");   // CP1253 alpha beta
     const TSubtitleCopy copy = WriteShiftedSubtitles(source_, target_, 0, 60000, 40);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/SysUtils.h"
+#include "tests/support/OrdinaryUser.h"
 
 namespace {
 
@@ -427,6 +428,53 @@ TEST(MemIniFile, WritesReachTheFileAllTogetherOrNotAtAll) {
     }
     EXPECT_EQ(ReadText(path), saved);
     EXPECT_EQ(d.Entries(), V{"opt.ini"});
+}
+
+// A file that is there but cannot be read is no empty file: saving the few keys written to
+// memory over it would lose all the others.
+TEST(MemIniFile, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+    TempDir d;
+    const String before = "[Option]\nOutputFolder=/srv/dvd\nDVDType=0\nUILanguage=Deutsch\n";
+    const String path = d / "Option.ini";
+    WriteText(path, before);
+    testing_vcl::MakeUnreadableInOpenFolder(path.c_str());
+    {
+        testing_vcl::TAsOrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        TMemIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("Option", "OutputFolder", "none"), "none");
+        ini.WriteInteger("Option", "FontSize", 20);
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "saved over a file it could not read";
+        } catch (const EIniFileException& e) {
+            EXPECT_NE(e.Message().find("\"" + path + "\""), String::npos) << e.Message();
+            EXPECT_NE(e.Message().find("read"), String::npos) << e.Message();
+        }
+    }
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(d.Entries(), V{"Option.ini"}) << "no temporary file left";
+}
+
+// Neither a folder nor a FIFO in the file's place is read as an empty file (nor waited on).
+TEST(MemIniFile, AFolderOrFifoInPlaceOfTheFileIsNotSavedOver) {
+    TempDir d;
+    std::filesystem::create_directory(d / "folder.ini");
+    ASSERT_EQ(::mkfifo((d / "fifo.ini").c_str(), 0644), 0);
+    for (const String& path : {d / "folder.ini", d / "fifo.ini"}) {
+        SCOPED_TRACE(path);
+        TMemIniFile ini(path);
+        ini.WriteString("S", "k", "v");
+        EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(d / "folder.ini"));
+    EXPECT_TRUE(std::filesystem::is_fifo(d / "fifo.ini"));
+    // The profile-style file refuses a write over a FIFO rather than waiting on it.
+    TIniFile fifo(d / "fifo.ini");
+    EXPECT_EQ(fifo.ReadString("S", "k", "dflt"), "dflt");
+    EXPECT_THROW(fifo.WriteString("S", "k", "v"), EIniFileException);
+    EXPECT_TRUE(std::filesystem::is_fifo(d / "fifo.ini"));
 }
 
 TEST(MemIniFile, AFailedSaveLeavesTheFileAsItWas) {
