@@ -183,10 +183,11 @@ TEST_F(WindowRenders, EveryWindowInEveryLanguage) {
             const std::vector<TColor> shown =
                 testing_x::ScreenArea(Bounds(o.x, o.y, form->GetClientWidth(), form->GetClientHeight()));
             EXPECT_GT(DistinctColours(shown), 8) << "the window is drawn";
-            if (String(language) == "English")
+            if (String(language) == "English") {
                 english[s.name] = shown;
-            else if (String(s.name) != "about" && String(s.name) != "main")
+            } else if (String(s.name) != "about" && String(s.name) != "main") {
                 EXPECT_GT(testing_x::DifferingPixels(shown, english[s.name]), 0) << "the words changed";
+            }
             Grab(form, language, s.name);
             form->Hide();
             testing_vcl::RunFor(50);
