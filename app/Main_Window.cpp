@@ -31,6 +31,9 @@ const String HelpFileName = "Help/ZQHelp.html";
 namespace {
 
 constexpr TColor kSeeThrough = static_cast<TColor>(0x797571);
+// The face and point size of the English pictures' lines.
+constexpr const char* kDescriptionFontName = "DejaVu Sans";
+constexpr int kDescriptionFontSize = 9;
 
 // The program cannot draw its clip rows and tiles without these: name the file, stop the start.
 void RequireFile(const String& Path) {
@@ -102,8 +105,11 @@ void TMainWindow::SetButtonLooks() {
 void TMainWindow::SetDescriptionLooks() {
     Label_Description->SetAutoSize(false);
     Label_Description->SetWordWrap(true);
-    // Light on the description well's navy, whatever font the language file chooses.
+    // Light on the description well's navy, whatever font the language file chooses, and as
+    // large as the words of the English pictures it stands in for.
     Label_Description->GetFont()->SetColor(static_cast<TColor>(0xFAF2EC));
+    Label_Description->GetFont()->SetName(kDescriptionFontName);
+    Label_Description->GetFont()->SetSize(kDescriptionFontSize);
 }
 
 void TMainWindow::InstallHandlers() {

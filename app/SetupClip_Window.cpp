@@ -27,6 +27,17 @@ namespace {
 constexpr int kWidth = 812;
 constexpr int kHeight = 601;
 constexpr int kFewFilesForSubtitles = 3;  // fewer chosen files than this pick up ".srt" files
+
+// Where a box of the window stands and how wide it may grow before it meets its neighbour.
+struct TBoxRoom {
+    int Left;
+    int Room;
+};
+constexpr TBoxRoom kAspect4_3{4, 135};     // in the aspect group, 305 wide
+constexpr TBoxRoom kAspect16_9{141, 161};
+constexpr TBoxRoom kLetterBox{37, 143};    // up to the DVD-menu box at 184
+constexpr TBoxRoom kAddMenu{184, 141};     // up to the column's right edge at 325
+constexpr int kBoxAndGap = 21;             // the tick box and the gap before the words
 constexpr int kLargestSide = 8192;
 
 // A clip the editor can work with: a size the picture arithmetic can divide by.
@@ -138,19 +149,21 @@ void TSetupClipWindow::CreateControls() {
         Place<&W::suiImageButton_Option>("suiImageButton_Option", 303, 537, 51, 50, "clip_option"),
         Place<&W::suiImageButton_Menu>("suiImageButton_Menu", 557, 537, 51, 50, "clip_next"),
         // The skin's words; their captions come from the language (kSkinWords).
-        PlaceUnnamed<TLabel>("Label_SkinTitle", 252, 17, 200, 14),
-        PlaceUnnamed<TLabel>("Label_SkinPreview", 25, 70, 200, 14),
-        PlaceUnnamed<TLabel>("Label_SkinClips", 350, 66, 200, 14),
-        PlaceUnnamed<TLabel>("Label_SkinDiscSize", 108, 484, 200, 14),
-        PlaceUnnamed<TLabel>("Label_SkinAdd", 24, 588, 65, 14),
-        PlaceUnnamed<TLabel>("Label_SkinRemove", 92, 588, 65, 14),
-        PlaceUnnamed<TLabel>("Label_SkinUp", 160, 588, 65, 14),
-        PlaceUnnamed<TLabel>("Label_SkinDown", 228, 588, 65, 14),
-        PlaceUnnamed<TLabel>("Label_SkinOptions", 296, 588, 65, 14),
-        PlaceUnnamed<TLabel>("Label_SkinNext", 550, 588, 65, 14),
+        PlaceUnnamed<TLabel>("Label_SkinTitle", 252, 17, 200, 15),
+        PlaceUnnamed<TLabel>("Label_SkinPreview", 25, 70, 200, 15),
+        PlaceUnnamed<TLabel>("Label_SkinClips", 350, 66, 200, 15),
+        PlaceUnnamed<TLabel>("Label_SkinDiscSize", 108, 484, 200, 15),
+        // The words under the picture buttons: a line high, down to the window's bottom edge.
+        PlaceUnnamed<TLabel>("Label_SkinAdd", 24, 586, 65, 15),
+        PlaceUnnamed<TLabel>("Label_SkinRemove", 92, 586, 65, 15),
+        PlaceUnnamed<TLabel>("Label_SkinUp", 160, 586, 65, 15),
+        PlaceUnnamed<TLabel>("Label_SkinDown", 228, 586, 65, 15),
+        PlaceUnnamed<TLabel>("Label_SkinOptions", 296, 586, 65, 15),
+        PlaceUnnamed<TLabel>("Label_SkinNext", 550, 586, 65, 15),
         Place<&W::suiImageButton_Close>("suiImageButton_Close", 760, 1, 46, 20, "clip_close"),
-        Place<&W::CheckBox_AddLetterBox>("CheckBox_AddLetterBox", 24, 466, 158, 17, " Auto Add Letter Box"),
-        Place<&W::suiCheckBox_AddDVDMenu>("suiCheckBox_AddDVDMenu", 184, 466, 141, 17, " Add DVD Menu"),
+        Place<&W::CheckBox_AddLetterBox>("CheckBox_AddLetterBox", kLetterBox.Left, 466, kLetterBox.Room, 17,
+                                         " Auto Add Letter Box"),
+        Place<&W::suiCheckBox_AddDVDMenu>("suiCheckBox_AddDVDMenu", kAddMenu.Left, 466, kAddMenu.Room, 17, " Add DVD Menu"),
         // The trim slider: the track, the range bar between the handles, the two handles.
         Place<&W::Panel_Progress>("Panel_Progress", 24, 330, 242, 14),
         Place<&W::Image_ProgressBack>("Image_ProgressBack", 0, 0, ClipTrim::TrackPictureWidth, 14, "clip_track.bmp",
@@ -172,8 +185,10 @@ void TSetupClipWindow::CreateControls() {
         Place<&W::suiImageButton_DVD9>("suiImageButton_DVD9", 2, 492, 90, 28, "clip_dvd9"),
         Place<&W::Image8500>("Image8500", 745, 523, 58, 12, "clip_8500.bmp"),
         Place<&W::suiGroupBox1>("suiGroupBox1", 24, 407, 305, 50, " Aspect "),
-        Place<&W::suiCheckBox_4_3>("suiCheckBox_4_3", 10, 22, 148, 17, "4:3 For Standard TV", "suiGroupBox1"),
-        Place<&W::suiCheckBox_16_9>("suiCheckBox_16_9", 160, 22, 142, 17, "16:9 For Wide Screen TV", "suiGroupBox1"),
+        Place<&W::suiCheckBox_4_3>("suiCheckBox_4_3", kAspect4_3.Left, 22, kAspect4_3.Room, 17, "4:3 For Standard TV",
+                                   "suiGroupBox1"),
+        Place<&W::suiCheckBox_16_9>("suiCheckBox_16_9", kAspect16_9.Left, 22, kAspect16_9.Room, 17,
+                                    "16:9 For Wide Screen TV", "suiGroupBox1"),
         Place<&W::suiImageButton_4_3>("suiImageButton_4_3", 24, 407, 20, 20),
         Place<&W::suiImageButton_16_9>("suiImageButton_16_9", 48, 407, 20, 20),
         Place<&W::Label_Info>("Label_Info", 112, 195, 0, 0, "Seeking please wait..."),
@@ -317,10 +332,16 @@ void TSetupClipWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     Language::ApplyMessageCaptions(SkinWords);
     // The boxes side by side share the column's width; a translation still too long for its box
-    // gets a smaller font.
-    for (TControl* box : std::initializer_list<TControl*>{suiCheckBox_4_3, suiCheckBox_16_9, CheckBox_AddLetterBox,
-                                                          suiCheckBox_AddDVDMenu})
-        Language::FitCaption(box, 19);
+    // gets a smaller font. The room is the layout's, never the width the last caption sized the
+    // box to, or every change of language would shrink the words further.
+    const std::pair<TControl*, TBoxRoom> boxes[] = {{suiCheckBox_4_3, kAspect4_3},
+                                                    {suiCheckBox_16_9, kAspect16_9},
+                                                    {CheckBox_AddLetterBox, kLetterBox},
+                                                    {suiCheckBox_AddDVDMenu, kAddMenu}};
+    for (const auto& [box, room] : boxes) {
+        box->SetWidth(room.Room);
+        Language::FitCaption(box, kBoxAndGap);
+    }
     for (const Language::TMessageCaption& word : SkinWords) {
         word.Control->GetFont()->SetSize(8);
         Language::FitCaption(word.Control, 0);

@@ -8,6 +8,7 @@
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"
+#include "model/FileChoice.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -17,8 +18,13 @@ namespace {
 
 void AddRegions(TStrings* Items, const String& IniName, int DefaultCount) {
     TIniFile ini(ExePath + IniName);
-    const int count = ini.ReadInteger("RegionCount", "Region", DefaultCount);
-    for (int i = 0; i < count; ++i) Items->Add(ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others"));
+    const int count = Language::RegionCount(ini, DefaultCount);
+    // The shipped regions' names are shown in the interface language; the user's own as typed.
+    const bool shipped = IniName == "Language.ini";
+    for (int i = 0; i < count; ++i) {
+        const String name = ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others");
+        Items->Add(shipped ? Language::TranslatedName(Language::kRegionNames, name) : name);
+    }
 }
 
 }  // namespace
@@ -224,6 +230,8 @@ void TSetupSubtitleWindow::suiImageButton_LoadClick(TObject*) {
     OpenDialog->SetFilter(Language::GetMessageText(Language::kMsgSubtitleFile) + "(*.srt, *.SRT)|*.srt;*.SRT");
     if (!OpenDialog->Execute()) return;
     SetCurrentDir(ExePath);
+    // The production step reads the file: a pipe there would hold it for ever.
+    if (RefuseOtherThanRegularFile(OpenDialog->GetFileName())) return;
     s_SubtitlePath = OpenDialog->GetFileName();
     Label_Subtitle->SetCaption(Language::GetMessageText(Language::kMsgSubtitleFile) + ExtractFileName(s_SubtitlePath));
 }

@@ -2,11 +2,14 @@
 
 #include "platform/vcl/Graphics.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
 #include "core/LanguageMessages.h"
 #include "core/Pubfunction.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace Language {
@@ -85,7 +88,7 @@ String RegionAttribute(int Index, const TRegionAttribute& Attribute) {
     String name = shipped.ReadString("RegionLanguage", "Region" + IntToStr(Index), "Nodef");
     if (name == "Nodef") {
         // Wide arithmetic: a count near the int limits must not wrap into a valid index.
-        Int64 own = static_cast<Int64>(Index) - shipped.ReadInteger("RegionCount", "Region", 0);
+        Int64 own = static_cast<Int64>(Index) - RegionCount(shipped, 0);
         name = subtitle.ReadString("RegionLanguage", "Region" + IntToStr(own), "Other");
     }
     String value = subtitle.ReadString(Attribute.Section, name, "Nodef");
@@ -93,7 +96,49 @@ String RegionAttribute(int Index, const TRegionAttribute& Attribute) {
     return value;
 }
 
+// The captions and button words of message boxes, from the file's "Dialogs" section; a word
+// the file lacks stays English.
+TMsgDlgWords MessageBoxWords(TCustomIniFile& Ini) {
+    TMsgDlgWords words;
+    const std::pair<const char*, String*> keys[] = {
+        {"Warning", &words.Warning}, {"Error", &words.Error},   {"Information", &words.Information},
+        {"Confirm", &words.Confirm}, {"Yes", &words.Yes},       {"No", &words.No},
+        {"OK", &words.OK},           {"Cancel", &words.Cancel}, {"Abort", &words.Abort},
+        {"Retry", &words.Retry},     {"Ignore", &words.Ignore}, {"All", &words.All},
+        {"NoToAll", &words.NoToAll}, {"YesToAll", &words.YesToAll}, {"Help", &words.Help}};
+    for (const auto& [key, word] : keys) *word = Ini.ReadString("Dialogs", key, *word);
+    return words;
+}
+
 }  // namespace
+
+String TranslatedName(const char* Section, const String& Name) {
+    return LanguageIni == nullptr ? Name : LanguageIni->ReadString(Section, Name, Name);
+}
+
+String UntranslatedName(const char* Section, const String& Shown) {
+    if (LanguageIni == nullptr) return Shown;
+    TStringList names;
+    LanguageIni->ReadSection(Section, &names);
+    for (int i = 0; i < names.Count(); ++i)
+        if (LanguageIni->ReadString(Section, names.Strings(i), "") == Shown) return names.Strings(i);
+    return Shown;
+}
+
+int RegionCount(TCustomIniFile& Ini, int Default) {
+    if (!Ini.ValueExists("RegionCount", "Region")) return Default;
+    const int count = Ini.ReadInteger("RegionCount", "Region", Default);
+    TStringList sections;
+    Ini.ReadSections(&sections);
+    int entries = 0;
+    for (int i = 0; i < sections.Count() && entries < count; ++i) {
+        if (SameText(sections.Strings(i), "RegionCount")) continue;
+        TStringList keys;
+        Ini.ReadSection(sections.Strings(i), &keys);
+        entries += keys.Count();
+    }
+    return std::clamp(count, 0, entries);
+}
 
 String GetMessageText(int N) {
     if (N < 0 || N >= MessageCount) return "";
@@ -110,6 +155,7 @@ bool LoadLanguageFile(const String& Name) {
     delete LanguageIni;
     LanguageIni = next.release();
     UILanguage = Name;
+    SetMsgDlgWords(MessageBoxWords(*LanguageIni));
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "core/LanguageMessages.h"
 #include "platform/vcl/Forms.h"
 
+class TCustomIniFile;
+
 namespace Language {
 
 // The text of message N (0 to 157), from the loaded language file's "Text" section when there
@@ -48,6 +50,21 @@ void ApplyLanguageToForms(std::initializer_list<TCustomForm*> Forms);
 // library's group box is hooked in here once it exists; until then the window text is used.
 using TCaptionSetter = void (*)(TControl* GroupBox, const String& Caption);
 void SetGroupBoxCaptionSetter(TCaptionSetter Setter);
+
+// A name the program shows from a table of its own (a shipped region's "French", a colour's
+// "White") in the interface language: the loaded language file's Section translates it; a name
+// it does not translate is shown as it is.
+String TranslatedName(const char* Section, const String& Name);
+// The name Shown translates back to under Section, or Shown itself when none does.
+String UntranslatedName(const char* Section, const String& Shown);
+// The sections those names are translated under.
+inline constexpr const char* kRegionNames = "Regions";
+inline constexpr const char* kColourNames = "Colours";
+
+// The number of regions a region file lists: its "RegionCount"/"Region" value (Default when the
+// key is absent), never below 0 nor above the number of entries its other sections hold, so a
+// damaged count costs no more than the file's own length.
+int RegionCount(TCustomIniFile& Ini, int Default);
 
 // Attributes of region Index (Language.ini's regions first, then Subtitle.ini's), read from
 // the files as they are now. Defaults: "ISO-8859-1", "ARIAL.TTF", "EN".

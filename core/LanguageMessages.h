@@ -170,6 +170,9 @@ enum TMessageId : int {
     kMsgReason = 220,                       // "Reason: "
     kMsgUnreadableSubtitle = 221,           // "Subtitle file can not be read, the clip goes without subtitles: "
     kMsgNoSubtitleInTrim = 222,             // "No subtitle falls inside the trimmed clip: "
+    kMsgNotARegularFile = 225,              // "This is no file the program can read (a folder, a pipe or a device..."
+    kMsgDiskFull = 226,                     // "The disk is full, the step could not write all it had to: "
+    kMsgDiskTooFull = 227,                  // "Not enough free space on the disk for this step, free some space or..."
     kMsgBurnerInUse = 240,                  // "The burner is in use by another program (a disc the desktop mounted..."
 };
 

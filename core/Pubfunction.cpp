@@ -178,6 +178,16 @@ Int64 GetFileSize(const String& FileName) {
     return static_cast<Int64>(st.st_size);
 }
 
+bool IsRegularFile(const String& FileName) {
+    struct stat st {};
+    return !FileName.empty() && ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsOtherThanRegularFile(const String& FileName) {
+    struct stat st {};
+    return !FileName.empty() && ::stat(FileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 Int64 GetFileSizeKB(const String& FileName) { return GetFileSize(FileName) / 1024; }
 Int64 GetFileSizeMB(const String& FileName) { return GetFileSizeKB(FileName) / 1024; }
 
@@ -221,7 +231,7 @@ namespace {
 // A folder that exists, or whose last level can be made because its parent exists.
 bool ExistsOrCreatable(const String& Folder) {
     if (DirectoryExists(Folder)) return true;
-    return CreateDir(ExcludeTrailingPathDelimiter(Folder));
+    return CreatePrivateFolder(Folder);
 }
 
 // A drive letter with its colon, or an absolute path: a relative word names no drive, and would
@@ -242,6 +252,19 @@ String HomeRoot() {
 }
 
 }  // namespace
+
+bool CreatePrivateFolder(const String& Folder) {
+    const String folder = ExcludeTrailingPathDelimiter(Folder);
+    return !folder.empty() && ::mkdir(folder.c_str(), 0700) == 0;
+}
+
+bool ForcePrivateFolders(const String& Folder) {
+    const String folder = ExcludeTrailingPathDelimiter(Folder);
+    if (folder.empty() || DirectoryExists(folder)) return !folder.empty();
+    const String parent = ExtractFileDir(folder);
+    if (parent != folder && !parent.empty()) ForcePrivateFolders(parent);
+    return CreatePrivateFolder(folder) || DirectoryExists(folder);
+}
 
 ULONGLONG CountedFreeMB(DWORD SectorsPerCluster, DWORD BytesPerSector, ULONGLONG FreeClusters) {
     return (FreeClusters * SectorsPerCluster / 1048576) * BytesPerSector;

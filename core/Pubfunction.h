@@ -91,6 +91,12 @@ String RemoveFileExt(const String& Path);
 Int64 GetFileSize(const String& FileName);
 Int64 GetFileSizeKB(const String& FileName);
 Int64 GetFileSizeMB(const String& FileName);
+// True for a regular file (through links); false for a folder, a pipe, a device or nothing.
+// A pipe or device would block the one who opens it, or never end: only regular files are
+// taken where a person chooses a file.
+bool IsRegularFile(const String& FileName);
+// True when FileName names something, regular or not, that IsRegularFile refuses.
+bool IsOtherThanRegularFile(const String& FileName);
 
 void ClearTitleMenuLabel();
 // Deletes every clip, empties ClipInfo and forgets the title menu's music (CustomClass.cpp).
@@ -107,6 +113,12 @@ int WindowsVersionCode(const OSVERSIONINFOA* Info);
 ULONGLONG CountedFreeMB(DWORD SectorsPerCluster, DWORD BytesPerSector, ULONGLONG FreeClusters);
 String FindTempFolder(const String& Sub);
 String GetTempFolder(const String& Path);
+// Makes the folder (its last level) readable and writable by this user alone: what the
+// program writes there while it works is nobody else's to read or replace. False when it
+// can't be made, or is there already.
+bool CreatePrivateFolder(const String& Folder);
+// The folder and every missing level above it, each made private; true when it is there.
+bool ForcePrivateFolders(const String& Folder);
 // Where the production windows keep their work files, in the order they are tried: beside the
 // program, then in the user's cache folder (when HOME or XDG_CACHE_HOME names one).
 std::vector<String> WorkFolderPlaces(const String& ProgramFolder);

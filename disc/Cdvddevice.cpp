@@ -180,12 +180,24 @@ bool CDevice::RefreshDeviceInfo() {
     Log(LOG_CHANNEL_TRACE, LOG_LEVEL_INFO, "CDevice::RefreshDeviceInfo(): With %ld UCHAR(s) of cache\n",
         static_cast<long>(m_CacheSize));
     RefreshDeviceLetter(m_DriveLetter);
+    RefreshDevicePath();
     std::uint8_t flags[10] = {}, flagsEx[6] = {};
     sdk->StarBurn_CdvdBurnerGrabber_GetDeviceCapabilities(m_Grabber, flags);
     sdk->StarBurn_CdvdBurnerGrabber_GetDeviceCapabilitiesEx(m_Grabber, flagsEx);
     for (int i = 0; i < 10; ++i) m_Capabilities[i] = flags[i] != 0;
     for (int i = 0; i < 6; ++i) m_Capabilities[10 + i] = flagsEx[i] != 0;
     return true;
+}
+
+void CDevice::RefreshDevicePath() {
+    const StarBurnApi* sdk = StarBurnSdk();
+    char path[STARBURN_TEXT_SIZE] = {};
+    if (sdk && m_AccessMode == TAccessMode::DeviceName)
+        sdk->StarBurn_GetDeviceAddressByName(m_DeviceName, path);
+    else if (sdk)
+        sdk->StarBurn_GetDeviceNameByDeviceAddress(m_Address[1], m_Address[2], m_Address[3], m_Address[4], path);
+    path[sizeof path - 1] = '\0';
+    std::memcpy(m_DevicePath, path, sizeof path);
 }
 
 bool CDevice::RefreshDeviceLetter(char* out) {

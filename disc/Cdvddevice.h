@@ -97,6 +97,9 @@ public:
     const char* GetProductId() const { return m_Identification[1]; }
     const char* GetProductRevision() const { return m_Identification[2]; }
     const char* GetDriveLetter() const { return m_DriveLetter; }
+    // The system's address of the drive ("/dev/sr0", "stdio:/path"), read with the drive's
+    // information; "" when the SDK cannot tell.
+    const char* GetDevicePath() const { return m_DevicePath; }
     std::uint32_t GetMediaType() const { return m_MediaType; }
     // The media type's name into out, cut to outSize - 1 characters and terminated; out is left
     // as it was for an unknown code or a size of 0.
@@ -125,6 +128,12 @@ public:
     bool BurnDVDVideo(TBurnParams& params, const char* folder);
     bool Erase(const TEraseParams& params);
     std::uint32_t GetTotalTimeErasing(TEraseParams& params);
+    // From any thread while BurnDVDVideo runs: the burn ends before its write, or its write is
+    // ended; BurnDVDVideo then fails and WasBurnCancelled says why.
+    void CancelBurn();
+    bool WasBurnCancelled() const { return m_CancelBurn.load(); }
+    // Before a burn starts: a cancel of an earlier one is forgotten.
+    void ForgetBurnCancel();
     static void DVDVideoBurnCallback(std::uint32_t code, void* context, void* first, void* second);
     std::uint32_t GetEstimatedEraseSeconds() const { return m_EstimatedEraseSeconds; }
 
@@ -132,6 +141,7 @@ public:
 
 private:
     bool MoveTray(bool Out);
+    void RefreshDevicePath();
     static void NullCallback(std::uint32_t, void*, void*, void*) {}
     static void FindDeviceCallback(std::uint32_t code, void* context, void* first, void* second);
     bool EnsureGrabber();
@@ -165,6 +175,9 @@ private:
     void ApplyBurnSpeed(TBurnParams& params);
     void CalibratePower(const TBurnParams& params);
     bool WriteTree(const TBurnParams& params, StarBurnDVDVideo* video);
+    bool BurnCancelledBeforeWrite();
+    static void CancelWrite(StarBurnGrabber* grabber);
+    void SetWritingGrabber(StarBurnGrabber* grabber);
     bool CloseSession(const TBurnParams& params);
     void StartEraseProgress();
     void StopEraseProgress();
@@ -181,12 +194,16 @@ private:
     char m_DeviceName[1024] = {};
     TAccessMode m_AccessMode = TAccessMode::ScsiAddress;
     StarBurnGrabber* m_Grabber = nullptr;
+    std::atomic<bool> m_CancelBurn{false};
+    std::mutex m_WritingLock;                    // guards the next member against a cancel
+    StarBurnGrabber* m_WritingGrabber = nullptr;   // the grabber of the running write
     bool m_Held = false;   // Lock took the drive until Release
     bool m_Capabilities[16] = {};
     bool m_WriteModes[4] = {};
     bool m_ReadModes[6] = {};
     char m_Identification[3][1024] = {};
     char m_DriveLetter[4] = {};
+    char m_DevicePath[STARBURN_TEXT_SIZE] = {};
     std::uint32_t m_CacheSize = 0;
     std::uint32_t m_MediaType = 0;
     double m_UsedSize = 0;

@@ -61,7 +61,7 @@ bool CDevice::BurnSteps(TBurnParams& params, StarBurnDVDVideo* video) {
     EnableUnderrunProtection();
     ApplyBurnSpeed(params);
     CalibratePower(params);
-    if (!WriteTree(params, video) || !CloseSession(params)) return false;
+    if (BurnCancelledBeforeWrite() || !WriteTree(params, video) || !CloseSession(params)) return false;
     ForgetDisc();   // the disc is not what it was
     SetProgress(100);
     Status("Burning Complete!");
@@ -183,13 +183,45 @@ void CDevice::CalibratePower(const TBurnParams& params) {
     }
 }
 
+bool CDevice::BurnCancelledBeforeWrite() {
+    if (!m_CancelBurn.load()) return false;
+    StatusError("Burning Error!");
+    return true;
+}
+
+void CDevice::ForgetBurnCancel() { m_CancelBurn = false; }
+
+void CDevice::CancelBurn() {
+    std::lock_guard hold(m_WritingLock);
+    m_CancelBurn = true;
+    CancelWrite(m_WritingGrabber);
+}
+
+// A cancel that comes as the write starts is passed on here.
+void CDevice::SetWritingGrabber(StarBurnGrabber* grabber) {
+    std::lock_guard hold(m_WritingLock);
+    m_WritingGrabber = grabber;
+    if (grabber && m_CancelBurn.load()) CancelWrite(grabber);
+}
+
+void CDevice::CancelWrite(StarBurnGrabber* grabber) {
+    const StarBurnApi* sdk = StarBurnSdk();
+    if (!grabber || !sdk) return;
+    char text[STARBURN_TEXT_SIZE] = {};
+    std::uint32_t status = 0;
+    StarBurnCdbFailure cdb{};
+    sdk->StarBurn_CdvdBurnerGrabber_Cancel(grabber, text, sizeof text, &status, &cdb);
+}
+
 bool CDevice::WriteTree(const TBurnParams& params, StarBurnDVDVideo* video) {
     SetProgress(0);
     m_State = DEVICE_STATE_WRITING;
     StarBurnTree* tree = nullptr;
     StarBurnSdk()->StarBurn_DVDVideo_GetTreeNode(video, &tree);
+    SetWritingGrabber(m_Grabber);
     bool written =
         OnGrabber(&StarBurnApi::StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree, tree, 1, params.TestWrite, 0, 1, 5);
+    SetWritingGrabber(nullptr);
     m_State = DEVICE_STATE_IDLE;
     if (!written) {
         LogFailure("\n\nCDevice::BurnDVDVideo(): StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree() failed, ");

@@ -27,6 +27,8 @@ struct Facade {
     bool useSPTI = true;
     std::atomic<HWND> window{nullptr};
     CDevice* current = nullptr;   // into the device list; cleared by every scan
+    CDevice* burning = nullptr;   // the device of the running burn
+    bool burnCancelled = false;   // the last burn was cancelled
     bool currentInUse = false;    // the last SelectDevice found the drive held by another program
     std::atomic<int> lastResult{0};
     std::string dvdFolder;
@@ -245,6 +247,11 @@ std::string GetDeviceName(int index) {
     return std::string(device->GetProductId()) + " " + device->GetVendorId() + " " + device->GetProductRevision();
 }
 
+std::string GetDevicePath(int index) {
+    CDevice* device = IsBurnerBusy() ? nullptr : DeviceAt(index);
+    return device ? device->GetDevicePath() : "";
+}
+
 TStringList* GetWriteSpeedList(int index, bool refresh) {
     CDevice* device = IsBurnerBusy() ? nullptr : DeviceAt(index);
     if (!device) return nullptr;
@@ -294,9 +301,10 @@ int SelectDevice(int index) {
     int result = SELECT_DEVICE_BAD_MEDIA;
     if (In(media, {STARBURN_MEDIA_DVDR, STARBURN_MEDIA_DVDPLUSR, STARBURN_MEDIA_DVDPLUSR_DL}))
         result = device->IsDiscBlank() ? SELECT_DEVICE_READY : SELECT_DEVICE_BAD_MEDIA;
-    else if (media == STARBURN_MEDIA_DVDRAM)
-        result = SELECT_DEVICE_READY;
-    else if (In(media, {STARBURN_MEDIA_DVDRW_OVERWRITE, STARBURN_MEDIA_DVDRW_SEQUENTIAL, STARBURN_MEDIA_DVDPLUSRW}))
+    // A DVD-RAM is written over in place, but what it holds is the user's: like any rewritable
+    // disc that holds data, it is erased (after the user's word) before a burn.
+    else if (In(media, {STARBURN_MEDIA_DVDRAM, STARBURN_MEDIA_DVDRW_OVERWRITE, STARBURN_MEDIA_DVDRW_SEQUENTIAL,
+                        STARBURN_MEDIA_DVDPLUSRW}))
         result = device->IsDiscBlank() ? SELECT_DEVICE_READY : SELECT_DEVICE_NOT_BLANK;
     if (result != SELECT_DEVICE_READY) return result;
     return device->CopyWriteSpeeds(s.writeSpeeds) ? SELECT_DEVICE_READY : SELECT_DEVICE_FAILED;
@@ -334,10 +342,12 @@ void SetBurnSpeed(int index) {
 bool BurnDVD() {
     auto& s = State();
     CDevice* device = s.current;
+    s.burnCancelled = false;
     if (!device || !BeginOperation()) return false;
     s.burnParams.SendOPC = 1;
     s.burnParams.TestWrite = 0;
     s.burnParams.VolumeLabel = "DVD_Disc";
+    device->ForgetBurnCancel();
     device->Lock();
     try {
         s.progress = std::thread(ProgressThread, device);
@@ -348,11 +358,25 @@ bool BurnDVD() {
         device->Release();
         return false;
     }
+    s.burning = device;
     WaitWhileBusy();
     JoinWorkers();   // both have posted their last message now
+    s.burning = nullptr;
+    s.burnCancelled = s.lastResult == 0 && device->WasBurnCancelled();
     device->Release();
     return s.lastResult != 0;
 }
+
+bool CancelBurn() {
+    CDevice* device = State().burning;
+    if (!device) return false;
+    device->CancelBurn();
+    return true;
+}
+
+bool IsBurnRunning() { return State().burning != nullptr; }
+
+bool WasBurnCancelled() { return State().burnCancelled; }
 
 bool EraseDisc() {
     auto& s = State();
@@ -393,6 +417,11 @@ std::string GetMediaTypeNameText() {
     char name[32] = {};
     device->GetMediaTypeName(name, sizeof name);
     return name;
+}
+
+std::string GetVolumeLabelText() {
+    CDevice* device = Idle();
+    return device ? device->GetVolumeLabel() : "";
 }
 
 namespace {

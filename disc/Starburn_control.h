@@ -35,6 +35,8 @@ bool FindDevices(bool useSPTI, bool wait);
 // True while a scan, burn or erase runs.
 bool IsBurnerBusy();
 std::string GetDeviceName(int index);
+// The system's address of the device ("/dev/sr0"): two drives of one model differ in it.
+std::string GetDevicePath(int index);
 // The facade's one label list (owned by the facade); null for an index outside the list.
 TStringList* GetWriteSpeedList(int index, bool refresh);
 TStringList* GetReadSpeedList(int index, bool refresh);
@@ -48,6 +50,13 @@ double GetDiscFreeBytes();
 void SetBurnSpeed(int index);
 // Burns the folder of the last GetFolderSize as "DVD_Disc"; returns after the last notification.
 bool BurnDVD();
+// While BurnDVD waits (from the messages it keeps flowing): asks the burn to end; BurnDVD then
+// returns false, unless the disc was already whole. False when no burn runs.
+bool CancelBurn();
+// A burn runs (BurnDVD waits for it).
+bool IsBurnRunning();
+// The last BurnDVD was cancelled by CancelBurn.
+bool WasBurnCancelled();
 // Erases at the highest write speed; false when there is none or an operation is running.
 bool EraseDisc();
 bool EjectDisc();
@@ -55,6 +64,8 @@ bool LoadDisc();
 bool LockDevice();
 bool ReleaseDevice();
 std::string GetMediaTypeNameText();
+// The file-system label of the current device's disc, as the last SelectDevice read it.
+std::string GetVolumeLabelText();
 bool CanWriteDVDMinusR();
 bool CanWriteDVDPlusR();
 bool CanWriteDVDPlusRW();

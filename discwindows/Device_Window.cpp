@@ -29,6 +29,11 @@ String LastLabel(TStringList* List) {
 
 }  // namespace
 
+String DriveTitle(const String& Name, const String& Path) {
+    if (Path.empty() || Name.empty()) return Name;
+    return Name + "  (" + Path + ")";
+}
+
 int EraseTickPercent(int Ticks) { return std::min(Ticks * 100 / kAssumedEraseTicks, 99); }
 
 int EraseBarPixels(int Percent) {
@@ -127,6 +132,21 @@ void TDeviceWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     // The Erase button says what its hint says, in the user's language.
     if (!suiImageButton_Start->GetHint().empty()) suiImageButton_Start->SetCaption(suiImageButton_Start->GetHint());
+    PlaceValuesAfterCaptions();
+}
+
+// Each value keeps its column, or stands further right when its caption's translation is
+// longer ("Max. Schreiben :" ran into "16.0x").
+void TDeviceWindow::PlaceValuesAfterCaptions() {
+    constexpr int kGap = 6;
+    const struct {
+        TLabel* Caption;
+        TLabel* Value;
+        int ColumnLeft;   // the value's place in the layout
+    } pairs[] = {{Label1, lblDriveType, 100}, {Label3, lblMaxRead, 100}, {Label4, lblMaxWrite, 250},
+                 {Label6, lblType, 150},      {Label7, lblAvailableSize, 150}, {Label8, lblUsedSize, 150},
+                 {Label10, lblTracks, 80},    {Label11, lblSessions, 250}, {Label9, Label_UsedTime, 132}};
+    for (const auto& p : pairs) p.Value->SetLeft(std::max(p.ColumnLeft, p.Caption->GetLeft() + p.Caption->GetWidth() + kGap));
 }
 
 void TDeviceWindow::ShowDevice(int DeviceIndex) {
@@ -167,7 +187,7 @@ void TDeviceWindow::FillDiscInfo() {
 }
 
 void TDeviceWindow::FillDeviceInfo() {
-    lblDriveType->SetCaption(GetDeviceName(i_DeviceIndex));
+    lblDriveType->SetCaption(DriveTitle(GetDeviceName(i_DeviceIndex), GetDevicePath(i_DeviceIndex)));
     // Both lists are the facade's one label list: each is read before the next call.
     lblMaxRead->SetCaption(LastLabel(GetReadSpeedList(i_DeviceIndex, false)));
     lblMaxWrite->SetCaption(LastLabel(GetWriteSpeedList(i_DeviceIndex, false)));

@@ -20,6 +20,9 @@
 int EraseTickPercent(int Ticks);
 // The bar's width in pixels for a percentage (clamped into 0..100).
 int EraseBarPixels(int Percent);
+// The drive's name with its system address beside it ("Writer FAKE 1.00  (/dev/sr0)"), so two
+// drives of one model are told apart; the bare name when the address is unknown.
+String DriveTitle(const String& Name, const String& Path);
 
 class TDeviceWindow : public TForm {
     VCL_CLASS(TDeviceWindow)
@@ -84,6 +87,7 @@ private:
     void CreateControls();
     void ShowDiscBoxes();
     void ShowEraseProgress();
+    void PlaceValuesAfterCaptions();
     void InstallHandlers();
 
     bool b_Showing = false;

@@ -20,6 +20,7 @@ TOptionWindow* OptionWindow = nullptr;
 namespace {
 
 const String kSection = "Option";
+const String kShippedRegions = "Language.ini";  // the regions that come with the program
 const String kNoDefault = "Nodef";
 const String kEnglish = "English.ini";
 
@@ -280,14 +281,31 @@ void TOptionWindow::suiImageButton_GeneralClick(TObject* Sender) {
 
 void TOptionWindow::FillRegionList(TsuiComboBox* List, const String& IniName, int DefaultCount) {
     TIniFile ini(ExePath + IniName);
-    const int count = ini.ReadInteger("RegionCount", "Region", DefaultCount);
-    for (int i = 0; i < count; ++i) List->GetItems()->Add(ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others"));
+    const int count = Language::RegionCount(ini, DefaultCount);
+    // The shipped regions' names are shown in the interface language; the user's own as typed.
+    const bool shipped = IniName == kShippedRegions;
+    for (int i = 0; i < count; ++i) {
+        const String name = ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others");
+        List->GetItems()->Add(shipped ? Language::TranslatedName(Language::kRegionNames, name) : name);
+    }
+}
+
+// After a change of language the DVD-language list (the shipped regions) takes the new
+// language's names; the subtitle list holds the user's own names, which stay as typed.
+void TOptionWindow::ShowRegionNames() {
+    TIniFile ini(ExePath + kShippedRegions);
+    TStrings* items = suiComboBox_MenuLanguage->GetItems();
+    const int selected = suiComboBox_MenuLanguage->GetItemIndex();
+    for (int i = 0; i < items->Count(); ++i)
+        items->SetStrings(i, Language::TranslatedName(Language::kRegionNames,
+                                                      ini.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others")));
+    suiComboBox_MenuLanguage->SetItemIndex(selected);
 }
 
 void TOptionWindow::FormCreate(TObject*) {
     suiComboBox_MenuLanguage->GetItems()->Clear();
     suiComboBox_SubtitleLanguage->GetItems()->Clear();
-    FillRegionList(suiComboBox_MenuLanguage, "Language.ini", 1);
+    FillRegionList(suiComboBox_MenuLanguage, kShippedRegions, 1);
     FillRegionList(suiComboBox_SubtitleLanguage, "Subtitle.ini", 0);
     m_languageIniCount = suiComboBox_MenuLanguage->GetItems()->Count();
     suiImageButton_GeneralClick(suiImageButton_General);
@@ -307,6 +325,7 @@ void TOptionWindow::FormDestroy(TObject*) { SaveOptions(); }
 void TOptionWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     ShowButtonWords();
+    ShowRegionNames();
 }
 
 // The words on the buttons are their hints, in the user's language.
@@ -351,7 +370,8 @@ void TOptionWindow::ApplyFirstRunDefaults() {
     // the same region when it holds it.
     std::vector<String> menuLanguages;
     for (int i = 0; i < suiComboBox_MenuLanguage->GetItems()->Count(); ++i)
-        menuLanguages.push_back(suiComboBox_MenuLanguage->GetItems()->Strings(i));
+        menuLanguages.push_back(
+            Language::UntranslatedName(Language::kRegionNames, suiComboBox_MenuLanguage->GetItems()->Strings(i)));
     const int region = UserLanguage::FirstRunRegion(menuLanguages, UserLanguageName());
     SelectItemOrFirst(suiComboBox_MenuLanguage, region);
     SelectItemOrFirst(suiComboBox_SubtitleLanguage,
@@ -433,14 +453,16 @@ int TOptionWindow::SubtitleRegion() const {
     return UserLanguage::SubtitlePositionToRegion(suiComboBox_SubtitleLanguage->GetItemIndex(), m_languageIniCount);
 }
 
-void TOptionWindow::suiComboBox_SubtitleLanguageChange(TObject*) {
+void TOptionWindow::suiComboBox_SubtitleLanguageChange(TObject* Sender) {
     if (suiComboBox_SubtitleLanguage->GetItems()->Count() > 0) {
         const int region = SubtitleRegion();
         suiComboBox_FontFile->SetText(Language::GetRegionFontFileName(region));
         suiComboBox_CharSet->SetText(Language::GetRegionCharacterSet(region));
         suiComboBox_LanguageCode->SetText(Language::GetRegionLanguageCode(region));
     }
-    suiFontSizeComboBox->SetFontSize(i_FontSize);
+    // A person picking or typing a language keeps the size they chose; the settings being
+    // loaded show the size in use.
+    if (Sender != suiComboBox_SubtitleLanguage) suiFontSizeComboBox->SetFontSize(i_FontSize);
 }
 
 // ---- buttons ------------------------------------------------------------------------------------
@@ -472,7 +494,10 @@ void TOptionWindow::suiImageButton_BrowseClick(TObject*) {
 
 void TOptionWindow::suiImageButton_LoadClick(TObject*) {
     String name;
-    const UserLanguage::TNameCheck check = UserLanguage::CheckLanguageName(suiComboBox_SubtitleLanguage->GetText(), name);
+    // A shipped region picked from the list is shown in the interface language; its attributes
+    // go under its own name.
+    const String typed = Language::UntranslatedName(Language::kRegionNames, suiComboBox_SubtitleLanguage->GetText());
+    const UserLanguage::TNameCheck check = UserLanguage::CheckLanguageName(typed, name);
     if (check == UserLanguage::TNameCheck::Empty || suiComboBox_FontFile->GetText().empty() ||
         suiComboBox_CharSet->GetText().empty() || suiComboBox_LanguageCode->GetText().empty())
         return;
@@ -500,7 +525,7 @@ bool TOptionWindow::WriteUserLanguage(const String& Name) {
             TIniFile languages(ExePath + "Language.ini");
             TIniFile subtitles(work);
             if (languages.ReadString("RegionFontFileName", Name, kNoDefault) == kNoDefault) {
-                const int count = subtitles.ReadInteger("RegionCount", "Region", 0);
+                const int count = Language::RegionCount(subtitles, 0);
                 bool known = false;
                 for (int i = 0; i < count && !known; ++i)
                     known = SameText(subtitles.ReadString("RegionLanguage", "Region" + IntToStr(i), "Others"), Name);

@@ -109,6 +109,7 @@ private:
     void InstallHandlers();
 
     void FillRegionList(TsuiComboBox* List, const String& IniName, int DefaultCount);
+    void ShowRegionNames();
     void ReadFixedValues(TIniFile& Ini);
     void ChooseUILanguage(TIniFile& Ini);
     void ApplyFirstRunDefaults();

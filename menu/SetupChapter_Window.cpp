@@ -50,8 +50,9 @@ TSetupChapterWindow::~TSetupChapterWindow() {
 void TSetupChapterWindow::CreateControls() {
     using W = TSetupChapterWindow;
     static constexpr TControlRow kRows[] = {
-        Place<&W::Label1>("Label1", 16, 30, 0, 0, "Current Chapter List :"),
-        Place<&W::suiListBox_Time>("suiListBox_Time", 16, 46, 160, 232),
+        // Below the skin's title band, level with the auto-split caption beside it.
+        Place<&W::Label1>("Label1", 16, 36, 0, 0, "Current Chapter List :"),
+        Place<&W::suiListBox_Time>("suiListBox_Time", 16, 52, 160, 226),
         Place<&W::Label6>("Label6", 200, 36, 0, 0, "Auto Split Chapter"),
         Place<&W::suiComboBox_Auto>("suiComboBox_Auto", 200, 56, 80, 21),
         Place<&W::Label2>("Label2", 200, 144, 0, 0, "Input Split Chapter Time :"),
@@ -70,6 +71,8 @@ void TSetupChapterWindow::CreateControls() {
     BuildControls(this, kRows);
     suiListBox_Time->SetStyle(lbOwnerDrawFixed);
     suiListBox_Time->SetItemHeight(16);
+    suiListBox_Time->SetUIStyle(WinXP);
+    suiListBox_Time->SetBorderColor(static_cast<TColor>(0x686868));  // after the look, which sets its own
     suiComboBox_Auto->SetStyle(csDropDownList);
     SetSpinRange(suiSpinEdit_Hour, 23);
     SetSpinRange(suiSpinEdit_Min, 59);

@@ -15,6 +15,7 @@
 #include "menu/SetupText_Window.h"
 #include "model/CustomClass.h"
 #include "model/DiscSize.h"
+#include "model/FileChoice.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
@@ -341,7 +342,7 @@ void TSetupMenuWindow::AddImageClick() {
 
 void TSetupMenuWindow::AddMusicClick() {
     const auto file = PickFile(OpenDialogMusicFilter);
-    if (file) SetMenuMusic(*file);
+    if (file && !RefuseOtherThanRegularFile(*file)) SetMenuMusic(*file);
 }
 
 void TSetupMenuWindow::RemoveMusicClick() {
@@ -881,7 +882,7 @@ void TSetupMenuWindow::SetMenuBackground(const String& File) {
     else if (TSubChapter* menu = ShownChapterMenu()) menuFile = &menu->s_BackgroundSrcFile;
     if (menuFile == nullptr || File == *menuFile) return;
     // A picture the preview cannot show would come out blank on the disc: the menu keeps its own.
-    if (FileExists(File) && !ShowBackground(File)) {
+    if ((FileExists(File) || DirectoryExists(File)) && !ShowBackground(File)) {
         MessageDlg(Language::GetMessageText(kUnreadableBackgroundMessage) + File, mtError, TMsgDlgButtons{mbOK});
         return;
     }
@@ -889,7 +890,8 @@ void TSetupMenuWindow::SetMenuBackground(const String& File) {
 }
 
 bool TSetupMenuWindow::ShowBackground(const String& File) {
-    if (File.empty() || !FileExists(File)) return false;
+    // A pipe is never opened: reading it would wait for ever.
+    if (!Pubfunction::IsRegularFile(File)) return false;
     try {
         auto picture = std::make_unique<TPicture>();
         picture->LoadFromFile(File);

@@ -122,6 +122,11 @@ void TSetupTextWindow::ShowGroups() {
 void TSetupTextWindow::SetBoxStyles() {
     suiComboBox_Style->SetStyle(csDropDownList);
     suiFontSizeComboBox->SetStyle(csDropDownList);
+    // The colours are named in the interface language.
+    suiColorBox->OnGetColors = [](TObject*, TStrings* Items) {
+        for (int i = 0; i < Items->Count(); ++i)
+            Items->SetStrings(i, Language::TranslatedName(Language::kColourNames, Items->Strings(i)));
+    };
     suiColorBox->SetStyle(TColorBoxStyles{cbStandardColors, cbExtendedColors, cbPrettyNames});
 }
 
@@ -220,6 +225,7 @@ void TSetupTextWindow::ApplyToLabel() {
 void TSetupTextWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     ShowButtonWords();
+    suiColorBox->Repopulate();
 }
 
 void TSetupTextWindow::ShowButtonWords() {

@@ -16,6 +16,8 @@ constexpr int MaxPictureWidth = 720;
 constexpr int MaxPictureHeight = 576;
 constexpr int MaxThumbWidth = 296;
 constexpr int MaxThumbHeight = 220;
+// What the clip row shows for a value the file does not tell, as the file grids show it.
+constexpr const char* kUnknownValue = "-";
 
 bool UsableRatio(double r) { return std::isfinite(r) && r > 0; }
 
@@ -91,11 +93,13 @@ void TClipInfo::SetMediaInfo(int Duration, float FrameRate, float VideoBitrate, 
     s_SubtitleFile = "";
 
     TSetupImage* row = EnsureListRow();
+    // A rate the file does not tell (a clip without sound has none) shows as unknown, not as 0.
+    const auto rate = [](double Value, const String& Shown) { return Value > 0 ? Shown : String(kUnknownValue); };
     row->SetLine2(Language::GetMessageText(Language::kMsgVideoSize) + IntToStr(i_Width) + ":" + IntToStr(i_Height) +
-                  Language::GetMessageText(Language::kMsgVideoBitrate) + FormatFloat("0.00", f_VideoBitrate) +
+                  Language::GetMessageText(Language::kMsgVideoBitrate) + rate(f_VideoBitrate, FormatFloat("0.00", f_VideoBitrate)) +
                   Language::GetMessageText(Language::kMsgFrameRate) + FormatFloat("0.00", f_FrameRate));
-    row->SetLine3(Language::GetMessageText(Language::kMsgAudioBitrate) + FormatFloat("0.00", f_AudioBitrate) +
-                  Language::GetMessageText(Language::kMsgSampleRate) + IntToStr(i_AudioSampleRate));
+    row->SetLine3(Language::GetMessageText(Language::kMsgAudioBitrate) + rate(f_AudioBitrate, FormatFloat("0.00", f_AudioBitrate)) +
+                  Language::GetMessageText(Language::kMsgSampleRate) + rate(i_AudioSampleRate, IntToStr(i_AudioSampleRate)));
     SetTrim(i_TrimStart, i_TrimEnd);
 }
 

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/CustomClass.h"
 #include "core/Language.h"
 #include "core/MediaLibrary.h"
+#include "core/Pubfunction.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace {
@@ -40,11 +43,17 @@ TBitmap* FirstPicture(TMediaLibrary& Library, const TMediaInfoRecord& Record, co
 
 }  // namespace
 
+// Opening a pipe waits for a writer and reading it for its data: only a regular file is read,
+// and one that turned into something else since it was looked at is closed unread.
 bool StartsAsProgramStream(const String& Path) {
-    std::ifstream in(Path, std::ios::binary);
+    if (!Pubfunction::IsRegularFile(Path)) return false;
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
     unsigned char head[4] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    return head[0] == 0x00 && head[1] == 0x00 && head[2] == 0x01 && head[3] == 0xBA;
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, head, sizeof head) == sizeof head;
+    ::close(fd);
+    return read && head[0] == 0x00 && head[1] == 0x00 && head[2] == 0x01 && head[3] == 0xBA;
 }
 
 TClipInfo* MakeVobClip(TMediaLibrary& Library, const String& Path, TVobPicture Picture) {

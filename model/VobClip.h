@@ -21,7 +21,8 @@ enum class TVobPicture {
 };
 
 // True when the file starts with an MPEG program stream's pack header: a VOB is one, and a
-// picture or another container that the media library would open is not.
+// picture or another container that the media library would open is not, nor anything that is
+// no regular file (a folder, a pipe, a device), which is never read.
 bool StartsAsProgramStream(const String& Path);
 
 // A new clip for the VOB file (the caller owns it), or null when it is no usable VOB: not a

@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "model/CustomClass.h"
 #include "platform/vcl/SysUtils.h"
+#include "production/FreeSpace.h"
 
 TAuthorProject TProductionRun::AuthorProject() const {
     TAuthorSettings settings;
@@ -62,8 +63,11 @@ void TProductionRun::LogOversizedFolder() {
 }
 
 // kWorkerDone the folder was authored and reads back with the titles, chapters and aspect
-// author.xml asked for; kWorkerNotDone it was not (no folder is left); kWorkerNoLibrary no library.
+// author.xml asked for; kWorkerNotDone it was not (no folder is left), or its disk has no room for
+// it (m_programFailure says so); kWorkerNoLibrary no library.
 int TProductionRun::RunAuthorThread() {
+    m_programFailure = NoRoomText(s_DVDDest, AuthorProgress.i_TotalVobMB);
+    if (!m_programFailure.empty()) return kWorkerNotDone;
     AuthorLibrary = TAuthoringLibrary::Load(AuthoringLibraryName);
     if (AuthorLibrary == nullptr) return kWorkerNoLibrary;
     m_host.TimeStep(TStepTimer::Author, true);
@@ -77,7 +81,7 @@ int TProductionRun::RunAuthorThread() {
     });
     m_host.TimeStep(TStepTimer::Author, false);
     m_programFailure =
-        result == kWorkerDone ? String() : LibraryFailure(AuthorLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_AUTHOR);
+        result == kWorkerDone ? String() : LibraryFailure(AuthorLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_AUTHOR, s_DVDDest);
     AuthorLibrary.reset();
     if (result != kWorkerDone) return kWorkerNotDone;
     if (!FileExists(s_DVDFolder + "VIDEO_TS.IFO")) {

@@ -5,6 +5,9 @@
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -21,9 +24,40 @@ struct IfoCloser {
 using TDvd = std::unique_ptr<dvd_reader_t, DvdCloser>;
 using TIfo = std::unique_ptr<ifo_handle_t, IfoCloser>;
 
+constexpr double kLengthSlackSec = 1.5;
+constexpr double kLengthSlackShare = 0.05;
+
 bool Fail(String* Problem, const String& Text) {
     if (Problem != nullptr) *Problem = Text;
     return false;
+}
+
+int FromBcd(uint8_t Value) { return (Value >> 4) * 10 + (Value & 0x0F); }
+
+// A program chain's playing time; its frame count is at 25 or at 29.97 a second.
+double PlayingSeconds(const dvd_time_t& Time) {
+    const double fps = (Time.frame_u >> 6) == 1 ? 25.0 : 30000.0 / 1001.0;
+    return FromBcd(Time.hour) * 3600.0 + FromBcd(Time.minute) * 60.0 + FromBcd(Time.second) +
+           FromBcd(Time.frame_u & 0x3F) / fps;
+}
+
+// The playing time of a title set's title VtsTitle (from 1): the program chain of its first
+// chapter; negative when the title set does not say.
+double TitlePlayingSeconds(const ifo_handle_t& Vts, int VtsTitle) {
+    const vts_ptt_srpt_t* parts = Vts.vts_ptt_srpt;
+    const pgcit_t* chains = Vts.vts_pgcit;
+    if (parts == nullptr || chains == nullptr || VtsTitle < 1 || VtsTitle > parts->nr_of_srpts) return -1;
+    const ttu_t& title = parts->title[VtsTitle - 1];
+    if (title.nr_of_ptts < 1 || title.ptt == nullptr) return -1;
+    const int chain = title.ptt[0].pgcn;
+    if (chain < 1 || chain > chains->nr_of_pgci_srp || chains->pgci_srp[chain - 1].pgc == nullptr) return -1;
+    return PlayingSeconds(chains->pgci_srp[chain - 1].pgc->playback_time);
+}
+
+String SecondsText(double Seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", Seconds);
+    return text;
 }
 
 }  // namespace
@@ -34,8 +68,14 @@ TExpectedDisc ExpectedDisc(const TAuthorProject& Project) {
     for (const TAuthorClip& clip : Project.Clips) {
         expected.TitleChapters.push_back(
             clip.b_ChapterMenu ? TitleChapters(clip.ChapterTimes, clip.i_TrimStart, clip.i_LengthSec).i_ChapterCount : 1);
+        expected.TitleSeconds.push_back(clip.i_LengthSec);
     }
     return expected;
+}
+
+bool TitleLengthMatches(double PlayedSeconds, int ClipSeconds) {
+    const double slack = std::max(kLengthSlackSec, ClipSeconds * kLengthSlackShare);
+    return std::abs(PlayedSeconds - ClipSeconds) <= slack;
 }
 
 bool ReadBackDvdFolder(const String& Folder, const TExpectedDisc& Expected, String* Problem) {
@@ -61,6 +101,13 @@ bool ReadBackDvdFolder(const String& Folder, const TExpectedDisc& Expected, Stri
         const int aspect = vts->vtsi_mat->vts_video_attr.display_aspect_ratio == kWideAspectCode ? 2 : 1;
         if (aspect != Expected.i_Aspect) {
             return Fail(Problem, "title " + std::to_string(i + 1) + " aspect " + (aspect == 2 ? "16:9" : "4:3"));
+        }
+        const int clipSeconds = i < Expected.TitleSeconds.size() ? Expected.TitleSeconds[i] : 0;
+        if (clipSeconds <= 0) continue;
+        const double played = TitlePlayingSeconds(*vts, title.vts_ttn);
+        if (!TitleLengthMatches(played, clipSeconds)) {
+            return Fail(Problem, "title " + std::to_string(i + 1) + " plays " + SecondsText(played) + ", its clip " +
+                                     std::to_string(clipSeconds) + " s");
         }
     }
     return true;

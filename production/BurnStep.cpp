@@ -17,6 +17,17 @@ enum TBurnFolderResult : int { kBurnFailed = 0, kBurnt = 1, kNotBlank = 2, kBadM
 
 String Text(int Message) { return Language::GetMessageText(Message); }
 
+// What a written disc in the current drive holds, as far as the drive tells: its type, its label
+// and the megabytes used ("DVD+RW \"HOLIDAY\" -- 812.50 MB").
+String DiscContents() {
+    String contents = GetMediaTypeNameText();
+    const String label = GetVolumeLabelText();
+    if (!label.empty()) contents += " \"" + label + "\"";
+    const double usedMB = GetUsedMB();
+    if (usedMB > 0) contents += " -- " + FormatFloat("0.00", usedMB) + " MB";
+    return contents;
+}
+
 }  // namespace
 
 int TProductionRun::BurnFolder(const String& Folder, int Drive, int Speed) {
@@ -49,8 +60,10 @@ int TProductionRun::BurnFolder(const String& Folder, int Drive, int Speed) {
     return burnt ? kBurnt : kBurnFailed;
 }
 
-// One round per disc examined: a disc swapped or erased is examined anew by the next round.
+// One round per disc examined: a disc swapped or erased is examined anew by the next round. The
+// user is asked once per disc before its data is erased; No ends the run with nothing burnt.
 TStepEnd TProductionRun::BurnDisc(const String& Folder, int Drive, int Speed) {
+    bool eraseAgreed = false;
     for (;;) {
         int question = Language::kMsgVideoSize;
         switch (BurnFolder(Folder, Drive, Speed)) {
@@ -58,6 +71,8 @@ TStepEnd TProductionRun::BurnDisc(const String& Folder, int Drive, int Speed) {
                 m_host.ShowBurnProgress(100);
                 return {};
             case kNotBlank: {
+                if (!eraseAgreed && !UserAgreesToErase()) return {kIdleBurnCancelled};
+                eraseAgreed = true;
                 i_EraseCount += 1;
                 m_host.Log(Text(Language::kMsgStartErase) + " -- " + IntToStr(i_EraseCount));
                 const bool erased = EraseDisc();
@@ -70,10 +85,16 @@ TStepEnd TProductionRun::BurnDisc(const String& Folder, int Drive, int Speed) {
             }
             case kBadMedia: question = Language::kMsgUnusableDisc; break;
             case kTooSmall: question = Language::kMsgDiscTooSmall; break;
-            default: return {kIdleBurnFailed};
+            default: return {WasBurnCancelled() ? kIdleBurnCancelled : kIdleBurnFailed};
         }
         if (!TryAnotherDisc(question)) return {kIdleBurnCancelled};
+        eraseAgreed = false;   // another disc
     }
+}
+
+// Asked as the Device window asks, with what is on the disc named first.
+bool TProductionRun::UserAgreesToErase() {
+    return m_host.AskToErase(DiscContents() + "\n" + Text(Language::kMsgEraseWarning));
 }
 
 bool TProductionRun::TryAnotherDisc(int Message) {

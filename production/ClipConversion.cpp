@@ -58,7 +58,7 @@ int ProgressPixels(int Percent) {
 
 bool FolderIsWritable(const String& Folder) {
     if (Folder.empty()) return false;
-    if (!DirectoryExists(Folder)) CreateDir(Folder);
+    if (!DirectoryExists(Folder)) Pubfunction::CreatePrivateFolder(Folder);
     return DirectoryExists(Folder) && ::access(Folder.c_str(), W_OK | X_OK) == 0;
 }
 
@@ -66,7 +66,7 @@ String ChooseWorkFolder(const String& ProgramFolder) {
     const std::vector<String> places = Pubfunction::WorkFolderPlaces(ProgramFolder);
     for (const String& folder : places) {
         // Only the user's cache is made with its parents; beside the program one level is made.
-        if (folder != places.front()) ForceDirectories(folder);
+        if (folder != places.front()) Pubfunction::ForcePrivateFolders(folder);
         if (FolderIsWritable(folder)) return folder;
     }
     return "";

@@ -19,6 +19,8 @@ struct TMediaEncodeEntries {
     X_SetPar_D2MPEG_fn X_SetPar_D2MPEG = nullptr;
     X_SetPar_BMP2VOB_fn X_SetPar_BMP2VOB = nullptr;
     X_SetPar_KeyTimes_fn X_SetPar_KeyTimes = nullptr;   // a library without it places chapters itself
+    X_GetLastErrorText_fn X_GetLastErrorText = nullptr; // a library without them gives no reason
+    X_GetLastNoteText_fn X_GetLastNoteText = nullptr;   // and no note
     template <typename Bind>
     void ForEachEntry(Bind&& Entry) {
         Entry("X_Get_Info", X_Get_Info, TEntryNeed::Required);
@@ -26,6 +28,8 @@ struct TMediaEncodeEntries {
         Entry("X_SetPar_D2MPEG", X_SetPar_D2MPEG, TEntryNeed::Required);
         Entry("X_SetPar_BMP2VOB", X_SetPar_BMP2VOB, TEntryNeed::Required);
         Entry("X_SetPar_KeyTimes", X_SetPar_KeyTimes, TEntryNeed::Optional);
+        Entry("X_GetLastErrorText", X_GetLastErrorText, TEntryNeed::Optional);
+        Entry("X_GetLastNoteText", X_GetLastNoteText, TEntryNeed::Optional);
     }
 };
 using TMediaEncoder = TModuleBinding<TMediaEncodeEntries>;

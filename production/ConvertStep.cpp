@@ -18,11 +18,16 @@ TStepEnd TProductionRun::ConvertClips() {
         if (!PrepareClip(i, output)) return {kIdleConvertParameter};
         const TClipInfo& clip = *Parameters.Clips[i];
         const int r = RunConvert(clip, output);
+        // A Stop confirmed while the last clip of a convert-only run finished stops nothing: the
+        // run is done.
+        if (m_host.UserAborted() && r == kEncodeOk && Parameters.Mode == TProductionMode::Convert &&
+            i + 1 == Parameters.Clips.size())
+            m_host.ForgetStop();
         // A finished clip shows its whole length, whatever the last timer reading was.
         if (!m_host.UserAborted() && r != kEncodeFailed && r != kEncodeNoLibrary)
             m_host.ClipFinished(ClipSpan(clip.i_TrimStart, clip.i_TrimEnd, clip.i_Duration).i_ClipDuration);
         if (m_host.UserAborted()) return {kIdleUserAbort};
-        if (r == kEncodeFailed) return {kIdleConvertProcess};
+        if (r == kEncodeFailed) return ProgramFailure(kIdleConvertProcess);
         if (r == kEncodeNoLibrary) return {kIdleConvertNotStarted};
     }
     m_host.ShowProgress(100);
@@ -55,6 +60,7 @@ int TProductionRun::RunConvert(const TClipInfo& Clip, const String& Output) {
     m_host.TimeStep(TStepTimer::Convert, true);
     const int r = CallClipEncoder(encoder, arguments);
     m_host.TimeStep(TStepTimer::Convert, false);
+    TakeEncodeWords(r == kEncodeOk);
     MediaEncoder.reset();
     return r;
 }

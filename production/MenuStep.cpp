@@ -83,6 +83,7 @@ int TProductionRun::ConvertMenuToVob() {
     } catch (...) {
         r = kEncodeFailed;
     }
+    TakeEncodeWords(r == kEncodeOk);
     MediaEncoder.reset();
     if (r == kEncodeOk && !FileExists(m_menuVob)) r = kEncodeFailed;
     return r;
@@ -95,9 +96,11 @@ TStepEnd TProductionRun::EncodeAndMuxMenu(TIdleReason ConvertFailed, TIdleReason
     m_host.Log(Language::GetMessageText(StartMessage));
     const int r = ConvertMenuToVob();
     if (m_host.UserAborted()) return {kIdleUserAbort};
-    if (r != kEncodeOk) return {ConvertFailed};
+    if (r != kEncodeOk) return ProgramFailure(ConvertFailed);
     m_host.Log(Language::GetMessageText(MuxMessage));
     if (RunSpumuxThread() != kWorkerDone) return ProgramFailure(MuxFailed);
+    // A Stop confirmed while the mux went on to finish: the run ends before the next step.
+    if (m_host.UserAborted()) return {kIdleUserAbort};
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "model/CustomClass.h"
 #include "platform/vcl/SysUtils.h"
 #include "production/ClipConversion.h"
+#include "production/FreeSpace.h"
 #include "production/SubtitleEncoding.h"
 #include "production/SubtitleMux.h"
 #include "production/SubtitleTiming.h"
@@ -40,6 +41,8 @@ TStepEnd TProductionRun::MuxSubtitles() {
             return ProgramFailure(kIdleMuxProcess);
         }
         SubtitledVobs.push_back(clip->s_VobFile);
+        // A Stop confirmed while the mux went on to finish: the run ends before the next one.
+        if (m_host.UserAborted()) return {kIdleUserAbort};
     }
     m_host.ShowProgress(100);
     return {};
@@ -96,9 +99,11 @@ int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip) {
 }
 
 // Bind, time, run the worker and wait, free, then put the muxed file in place. kWorkerDone the
-// muxed file replaced the VOB, kWorkerNotDone it did not (or no thread), kWorkerNoLibrary no
-// library.
+// muxed file replaced the VOB, kWorkerNotDone it did not (or no thread, or no room on its disk:
+// m_programFailure says so), kWorkerNoLibrary no library.
 int TProductionRun::RunSpumuxThread() {
+    m_programFailure = NoRoomText(ExtractFilePath(m_muxOut), Pubfunction::GetFileSizeMB(m_muxIn));
+    if (!m_programFailure.empty()) return kWorkerNotDone;
     MuxLibrary = TSubtitleMuxLibrary::Load(AuthoringLibraryName);
     if (MuxLibrary == nullptr) return kWorkerNoLibrary;
     if (FileExists(m_muxOut)) RemoveFileForce(m_muxOut);
@@ -114,7 +119,8 @@ int TProductionRun::RunSpumuxThread() {
     m_host.TimeStep(TStepTimer::Spumux, false);
     m_programFailure = result == DOZEZEDAV_OK
                            ? String()
-                           : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX);
+                           : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX,
+                                            ExtractFilePath(m_muxOut));
     // Unbound before anything else: no timer tick may read a counter of an unloaded module.
     MuxLibrary.reset();
     if (result == kNoWorker) return kWorkerNotDone;

@@ -6,7 +6,9 @@
 
 #include "core/Language.h"
 #include "core/Pubfunction.h"
+#include "disc/Starburn_control.h"
 #include "platform/vcl/Forms.h"
+#include "production/FreeSpace.h"
 
 TProductionRun::~TProductionRun() {
     MediaEncoder.reset();
@@ -14,10 +16,26 @@ TProductionRun::~TProductionRun() {
     AuthorLibrary.reset();
 }
 
-void TProductionRun::BeginRun() { AuthorProgress.b_FixLogged = false; }
+void TProductionRun::BeginRun() {
+    AuthorProgress.b_FixLogged = false;
+    s_DVDDest.clear();
+}
 
-void TProductionRun::StopEncode() {
+bool TProductionRun::CanStop() const {
+    if (MediaEncoder != nullptr) return true;
+    if (MuxLibrary != nullptr && b_ThreadIsWorking.load()) return MuxLibrary->Entries().dozezedav_stop != nullptr;
+    if (AuthorLibrary != nullptr && b_ThreadIsWorking.load()) return AuthorLibrary->Entries().dozezedav_stop != nullptr;
+    return IsBurnRunning();
+}
+
+// The program is ended (terminated, then killed); its step then fails with its own line.
+void TProductionRun::Stop() {
     if (MediaEncoder != nullptr) MediaEncoder->Entries().X_StopConvert();
+    if (MuxLibrary != nullptr && MuxLibrary->Entries().dozezedav_stop != nullptr)
+        MuxLibrary->Entries().dozezedav_stop(DOZEZEDAV_SPUMUX);
+    if (AuthorLibrary != nullptr && AuthorLibrary->Entries().dozezedav_stop != nullptr)
+        AuthorLibrary->Entries().dozezedav_stop(DOZEZEDAV_AUTHOR);
+    CancelBurn();
 }
 
 bool TProductionRun::ReadEncodeInfo(std::int32_t (&Info)[3]) const {
@@ -77,9 +95,27 @@ TStepEnd TProductionRun::ProgramFailure(TIdleReason Reason) {
     return {Reason};
 }
 
-String TProductionRun::LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry) {
+String TProductionRun::LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry, const String& Folder) {
     if (LastFailure == nullptr) return "";
     char text[512] = "";
-    LastFailure(Entry, text, sizeof text);
+    const int code = LastFailure(Entry, text, sizeof text);
+    return StepFailureText(code, text, Folder);
+}
+
+namespace {
+
+// A media library text (its reason or its note); "" when the library keeps none.
+String MediaText(int (*Text)(char*, int)) {
+    if (Text == nullptr) return "";
+    char text[1024] = "";
+    Text(text, sizeof text);
     return text;
+}
+
+}  // namespace
+
+void TProductionRun::TakeEncodeWords(bool Encoded) {
+    const TMediaEncodeEntries& encoder = MediaEncoder->Entries();
+    if (const String note = MediaText(encoder.X_GetLastNoteText); Encoded && !note.empty()) m_host.Log(note);
+    m_programFailure = Encoded || m_host.UserAborted() ? String() : MediaText(encoder.X_GetLastErrorText);
 }

@@ -44,6 +44,7 @@ struct TAuthoringEntries {
     author_main_fn author_main = nullptr;
     getVOBsMB_fn getVOBsMB = nullptr;
     dozezedav_last_failure_fn dozezedav_last_failure = nullptr;   // a library without it gives no reason
+    dozezedav_stop_fn dozezedav_stop = nullptr;                   // a library without it cannot be stopped
     template <typename Bind>
     void ForEachEntry(Bind&& Entry) {
         constexpr TEntryNeed mux = Job == TAuthoringJob::SubtitleMux ? TEntryNeed::Required : TEntryNeed::Optional;
@@ -53,6 +54,7 @@ struct TAuthoringEntries {
         Entry("author_main", author_main, author);
         Entry("getVOBsMB", getVOBsMB, author);
         Entry("dozezedav_last_failure", dozezedav_last_failure, TEntryNeed::Optional);
+        Entry("dozezedav_stop", dozezedav_stop, TEntryNeed::Optional);
     }
 };
 using TSubtitleMuxLibrary = TModuleBinding<TAuthoringEntries<TAuthoringJob::SubtitleMux>>;
@@ -108,11 +110,15 @@ public:
     virtual bool StartWorker(std::function<void()> Work) { return Win32_RunOnWorker(std::move(Work)); }
     // Stop was confirmed.
     virtual bool UserAborted() const { return false; }
+    // A confirmed Stop that came too late to stop anything: the run goes on as if none was asked.
+    virtual void ForgetStop() {}
     // The window whose messages the media library keeps flowing; null without one.
     virtual HWND MessageWindow() const { return nullptr; }
     // The burner's questions: Message's "try another disc?" (true for OK), and a failure box.
     virtual bool AskForAnotherDisc(int Message) { (void)Message; return false; }
     virtual void TellBurnFailure(int Message) { (void)Message; }
+    // Before a rewritable disc that holds data is erased: Question names what it holds (true for Yes).
+    virtual bool AskToErase(const String& Question) { (void)Question; return false; }
     // The questions before a run: a box with OK, a Yes/No question (true for Yes), and Message's
     // OK/Cancel question captioned "Burn to disc ?" (true for OK).
     virtual void Inform(const String& Text) { (void)Text; }
@@ -148,7 +154,10 @@ public:
 
     // ---- read while a step runs (the host's timers and Stop) ------------------------------------
     bool IsEncoding() const { return MediaEncoder != nullptr; }
-    void StopEncode();
+    // Whether a running encode, mux, authoring or burn can be stopped; Stop ends its program (the
+    // step then fails with its own line) and does nothing when none runs.
+    bool CanStop() const;
+    void Stop();
     // The encoder's seconds done, frames per second and frames written; false when none runs.
     bool ReadEncodeInfo(std::int32_t (&Info)[3]) const;
     std::optional<int> MuxPercent() const;
@@ -204,8 +213,11 @@ private:
     int PrepareSubtitleMux(TClipInfo* Clip);
     TStepEnd ProgramFailure(TIdleReason Reason);
     // The library's reason for its last failed call of Entry, while it is still bound; "" when
-    // the library keeps none.
-    static String LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry);
+    // the library keeps none. Folder: where the step wrote, named when its disk filled up.
+    static String LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry, const String& Folder);
+    // After a media encode, while the library is bound: its note goes to the log, and a failure's
+    // reason is kept for the failure line.
+    void TakeEncodeWords(bool Encoded);
     void DiscardRunVobs();
     // menus
     TMenuPictures MenuPictures() const;
@@ -220,4 +232,6 @@ private:
     // burning
     int BurnFolder(const String& Folder, int Drive, int Speed);
     bool TryAnotherDisc(int Message);
+    // A rewritable disc that holds data is erased only when the user says so.
+    bool UserAgreesToErase();
 };

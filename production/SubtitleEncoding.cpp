@@ -73,14 +73,35 @@ bool Utf16ToUtf8(std::string_view Bytes, bool BigEndian, String& Text) {
     return i == Bytes.size();
 }
 
+bool Utf32ToUtf8(std::string_view Bytes, bool BigEndian, String& Text) {
+    if (Bytes.size() % 4 != 0) return false;
+    Text.clear();
+    Text.reserve(Bytes.size() / 2);
+    for (std::size_t i = 0; i < Bytes.size(); i += 4) {
+        char32_t c = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto b = static_cast<char32_t>(static_cast<unsigned char>(Bytes[i + k]));
+            c |= b << (BigEndian ? 8 * (3 - k) : 8 * k);
+        }
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        AppendUtf8(Text, c);
+    }
+    return true;
+}
+
 const std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 const std::string_view kLittleMark = "\xFF\xFE";
 const std::string_view kBigMark = "\xFE\xFF";
+const std::string_view kLittle32Mark{"\xFF\xFE\0\0", 4};
+const std::string_view kBig32Mark{"\0\0\xFE\xFF", 4};
 
 }  // namespace
 
 TSubtitleEncoding DetectSubtitleEncoding(std::string_view Bytes) {
     if (StartsWith(Bytes, kUtf8Mark)) return TSubtitleEncoding::Utf8;
+    // The UTF-32 little-endian mark begins with the UTF-16 one, so it is looked for first.
+    if (StartsWith(Bytes, kLittle32Mark)) return TSubtitleEncoding::Utf32LE;
+    if (StartsWith(Bytes, kBig32Mark)) return TSubtitleEncoding::Utf32BE;
     if (StartsWith(Bytes, kLittleMark)) return TSubtitleEncoding::Utf16LE;
     if (StartsWith(Bytes, kBigMark)) return TSubtitleEncoding::Utf16BE;
     bool nonAscii = false;
@@ -101,6 +122,8 @@ bool SubtitleTextOf(const String& Bytes, TSubtitleEncoding Encoding, String& Tex
             return true;
         case TSubtitleEncoding::Utf16LE: return Utf16ToUtf8(bytes.substr(kLittleMark.size()), false, Text);
         case TSubtitleEncoding::Utf16BE: return Utf16ToUtf8(bytes.substr(kBigMark.size()), true, Text);
+        case TSubtitleEncoding::Utf32LE: return Utf32ToUtf8(bytes.substr(kLittle32Mark.size()), false, Text);
+        case TSubtitleEncoding::Utf32BE: return Utf32ToUtf8(bytes.substr(kBig32Mark.size()), true, Text);
         case TSubtitleEncoding::RegionCharset: Text = Bytes; return true;
     }
     return false;

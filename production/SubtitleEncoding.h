@@ -11,14 +11,17 @@ enum class TSubtitleEncoding {
     Utf8,            // a UTF-8 mark, or valid UTF-8 holding non-ASCII text
     Utf16LE,         // FF FE mark
     Utf16BE,         // FE FF mark
+    Utf32LE,         // FF FE 00 00 mark
+    Utf32BE,         // 00 00 FE FF mark
     RegionCharset,   // anything else: the region's character set, as the file was always read
 };
 
 // Decided once per file, from its first bytes and its validity as UTF-8.
 TSubtitleEncoding DetectSubtitleEncoding(std::string_view Bytes);
 
-// The text without its mark, UTF-16 turned into UTF-8; region text is returned as it is.
-// False when UTF-16 text breaks off inside a character pair.
+// The text without its mark, UTF-16 and UTF-32 turned into UTF-8; region text is returned as it
+// is. False when UTF-16 text breaks off inside a character pair, or UTF-32 text inside a
+// character or holds a value that is no character.
 bool SubtitleTextOf(const String& Bytes, TSubtitleEncoding Encoding, String& Text);
 
 // The character set spumux is told: "UTF-8" for the Unicode encodings, else RegionCharset.

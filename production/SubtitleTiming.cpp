@@ -1,5 +1,6 @@
 #include "production/SubtitleTiming.h"
 
+#include "core/Pubfunction.h"
 #include "production/SubtitleMux.h"
 
 #include <algorithm>
@@ -89,7 +90,9 @@ bool ReadBlock(const std::vector<String>& block, TSubtitleEntry& entry) {
     return false;
 }
 
+// Only a regular file: a pipe would hold the run waiting for a writer.
 bool ReadFile(const String& path, String& text) {
+    if (!Pubfunction::IsRegularFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -17,6 +17,16 @@ String XmlEscape(const String& Value) {
         case '"':
             escaped += "&quot;";
             break;
+        // A reader turns these into blanks in an attribute; as references they stay themselves.
+        case '\t':
+            escaped += "&#9;";
+            break;
+        case '\n':
+            escaped += "&#10;";
+            break;
+        case '\r':
+            escaped += "&#13;";
+            break;
         default:
             escaped += c;
         }

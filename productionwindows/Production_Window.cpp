@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kBrowseWidth = 84;   // the picture prod_browse.bmp is as wide
+
 TTimer* MakeTimer(TComponent* Owner, const char* Name) {
     auto* timer = new TTimer(Owner);
     timer->SetName(Name);
@@ -49,6 +51,7 @@ public:
     }
     bool StartWorker(std::function<void()> Work) override { return w.StartWorker(std::move(Work)); }
     bool UserAborted() const override { return w.b_UserAbort != 0; }
+    void ForgetStop() override { w.b_UserAbort = 0; }
     HWND MessageWindow() const override { return w.GetHandle(); }
     bool AskForAnotherDisc(int Message) override {
         const int answer = MessageDlg(Language::GetMessageText(Language::kMsgCannotCreateBurning) +
@@ -60,6 +63,9 @@ public:
     void TellBurnFailure(int Message) override {
         MessageDlg(Language::GetMessageText(Language::kMsgCannotCreateBurning) + Language::GetMessageText(Message),
                    mtError, TMsgDlgButtons{mbOK});
+    }
+    bool AskToErase(const String& Question) override {
+        return MessageDlg(Question, mtInformation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
     }
     void Inform(const String& Text) override { MessageDlg(Text, mtInformation, TMsgDlgButtons{mbOK}); }
     bool AskYesNo(const String& Text) override {
@@ -113,7 +119,8 @@ void TProductionWindow::CreateControls(const TProductionLayout& Layout) {
         Place<&W::suiGroupBox_Output>("suiGroupBox_Output", 16, 183, 517, 118, " Output Property "),
         Place<&W::Label8>("Label8", 24, 25, 0, 0, "Output Folder :", kOutput),
         Place<&W::suiEdit_OutputFolder>("suiEdit_OutputFolder", 120, 22, 278, 19, "", kOutput),
-        Place<&W::suiImageButton_Browse>("suiImageButton_Browse", 408, 18, 66, 28, "prod_browse", kOutput),
+        // Wide enough for the longest word of the shipped languages ("Durchsuchen") at its size.
+        Place<&W::suiImageButton_Browse>("suiImageButton_Browse", 408, 18, kBrowseWidth, 28, "prod_browse", kOutput),
         Place<&W::Label9>("Label9", 24, 55, 0, 0, "Output Format :", kOutput),
         Place<&W::suiCheckBox_NTSC>("suiCheckBox_NTSC", 182, 53, 80, 17, " NTSC", kOutput),
         Place<&W::suiCheckBox_PAL>("suiCheckBox_PAL", 328, 53, 80, 17, " PAL", kOutput),
@@ -166,6 +173,7 @@ void TProductionWindow::SetControlStyles() {
         combo->SetStyle(csDropDownList);
     suiEdit_VolumeName->SetMaxLength(12);
     suiEdit_OutputFolder->SetReadOnly(true);
+    Label_Progress1->SetAlignment(taRightJustify);
     Memo_Msg->SetReadOnly(true);
     Memo_Msg->SetScrollBars(ssVertical);
     Memo_Msg->SetUIStyle(MacOS);
@@ -347,11 +355,20 @@ void TProductionWindow::EnterIdleState(int Code) {
     suiImageButton_Start->SetVisible(true);
     suiImageButton_Stop->SetVisible(false);
     SetInputsEnabled(true);
-    if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed)
-        AddLog(Language::GetMessageText(Language::kMsgUserAbort + Code));
+    if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed) AddLog(ResultLine(Code));
     // Drives that came or went during the run are looked at once, now that nothing uses them.
     if (b_DeviceChangeNoted && MayRescanDevices()) FillDriveList(suiComboBox_Drive->GetItemIndex());
 }
+
+// A run that authored a disc names its folder in its finish line: "<<< Process finish --
+// <output>/<volume>/VIDEO_TS".
+String TProductionWindow::ResultLine(int Code) const {
+    const String line = Language::GetMessageText(Language::kMsgUserAbort + Code);
+    if (Code != kIdleFinished || Pipeline.s_DVDDest.empty()) return line;
+    return line + " -- " + MadeDvdFolder();
+}
+
+String TProductionWindow::MadeDvdFolder() const { return Pipeline.s_DVDDest + "/VIDEO_TS"; }
 
 void TProductionWindow::AddLog(const String& Text) { Memo_Msg->GetLines()->Add(Text); }
 
@@ -419,7 +436,7 @@ TRunSettings TProductionWindow::RunSettings() const {
 }
 
 void TProductionWindow::SetConvertParameters() {
-    if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) CreateDir(g_s_OutputFolder);
+    if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) Pubfunction::CreatePrivateFolder(g_s_OutputFolder);
     Pipeline.Parameters = RunParametersFor(RunSettings(), ClipInfo);
     i_VideoStandard = Pipeline.Parameters.i_VideoStandard;
     i_Aspect = Pipeline.Parameters.i_Aspect;
@@ -428,8 +445,10 @@ void TProductionWindow::SetConvertParameters() {
     Pubfunction::DeleteFolderContents(s_TempFolder);
 }
 
+// The DVD folder the run made, else the output folder.
 void TProductionWindow::OpenOutputFolder() {
-    ShellExecuteA(GetHandle(), "open", g_s_OutputFolder.c_str(), "", nullptr, SW_SHOWNORMAL);
+    const String folder = Pipeline.s_DVDDest.empty() ? g_s_OutputFolder : MadeDvdFolder();
+    ShellExecuteA(GetHandle(), "open", folder.c_str(), "", nullptr, SW_SHOWNORMAL);
 }
 
 bool TProductionWindow::FinishDisc() {
@@ -437,6 +456,8 @@ bool TProductionWindow::FinishDisc() {
         OpenOutputFolder();
         return true;
     }
+    // A Stop confirmed while the authoring went on to finish: the run ends before the burn.
+    if (b_UserAbort) return Ended({kIdleUserAbort});
     return BurnDisc();
 }
 
@@ -456,7 +477,7 @@ void TProductionWindow::suiImageButton_StartClick(TObject*) {
 }
 
 void TProductionWindow::suiImageButton_StopClick(TObject*) {
-    if (!Pipeline.IsEncoding()) {
+    if (!Pipeline.CanStop()) {
         MessageDlg(Language::GetMessageText(Language::kMsgCannotStopProcess), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
@@ -464,8 +485,8 @@ void TProductionWindow::suiImageButton_StopClick(TObject*) {
                    TMsgDlgButtons{mbYes, mbNo}) != mrYes)
         return;
     b_UserAbort = 1;
-    // The encode may have ended while the question was open.
-    Pipeline.StopEncode();
+    // The step may have ended while the question was open: then this stops nothing.
+    Pipeline.Stop();
 }
 
 void TProductionWindow::suiImageButton_CloseClick(TObject*) {

@@ -110,6 +110,8 @@ class TProductionWindow : public TForm {
     void EnterBusyState();
     void EnterIdleState(int Code);
     void AddLog(const String& Text);
+    String ResultLine(int Code) const;
+    String MadeDvdFolder() const;   // the VIDEO_TS folder of the DVD folder the run authored
     void SetProgress1(int Percent);
     void SetProgress2(int Percent);
     void ShowConvertProgress(int Seconds);

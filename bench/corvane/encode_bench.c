@@ -1,10 +1,10 @@
 /* Times clip conversions: the media library's X_SetPar_D2MPEG against `ffmpeg -target ntsc-dvd`
- * and against the floor (the same file only decoded, by ffmpeg with all its threads), each in a
- * child process of its own so that its peak memory and CPU time are its own (wait4's). On a
+ * (pal-dvd for the sources after -pal) and against the floor (the same file only decoded, by
+ * ffmpeg with all its threads), each in a child process of its own so that its peak memory and CPU time are its own (wait4's). On a
  * machine busy with other work the times tend to the CPU times, which the last columns show.
  * The three take turns, three runs each; medians are reported, so a busy machine weighs on all
  * alike and the ratios of one run are what counts.
- *   encode_bench MODULE WORKDIR NAME=FILE [NAME=FILE ...] */
+ *   encode_bench MODULE WORKDIR NAME=FILE [NAME=FILE ...] [-pal NAME=FILE ...] */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -21,6 +21,9 @@
 
 enum Side { OURS, FFMPEG, FLOOR, SIDES };
 
+/* The disc the sources are converted for: NTSC until -pal. */
+static int pal = 0;
+
 struct Measure {
     double seconds;
     double cpuSeconds; /* user and system, over all threads */
@@ -34,8 +37,9 @@ static double Now(void) {
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
-/* The conversion as the program asks for it: NTSC 16:9, the picture filling the frame. */
+/* The conversion as the program asks for it: 16:9, the picture filling the frame. */
 static int Ours(const char* module_path, const char* file, const char* output) {
+    const char* frame = pal ? "720:576" : "720:480";
     void* module = dlopen(module_path, RTLD_NOW);
     X_SetPar_D2MPEG_fn convert;
     if (!module) {
@@ -44,15 +48,15 @@ static int Ours(const char* module_path, const char* file, const char* output) {
     }
     convert = (X_SetPar_D2MPEG_fn)dlsym(module, "X_SetPar_D2MPEG");
     if (!convert) return 1;
-    return convert(NULL, 2, file, "1", "0", "48000", "16:9", "mpeg2", "dvd", "5000", "192", "720:480", "720:480",
-                   "MyVideo", "MyVideo", "MyVideo", "30000/1001", "0", "0", output, "0", "0", 0, 1, "ac3", 0) == 0
+    return convert(NULL, 2, file, "1", "0", "48000", "16:9", "mpeg2", "dvd", "5000", "192", frame, frame, "MyVideo",
+                   "MyVideo", "MyVideo", pal ? "25" : "30000/1001", "0", "0", output, "0", "0", 0, pal ? 2 : 1, "ac3", 0) == 0
                ? 0
                : 1;
 }
 
 static void Ffmpeg(const char* file, const char* output) {
-    execlp("ffmpeg", "ffmpeg", "-nostdin", "-v", "error", "-y", "-i", file, "-target", "ntsc-dvd", "-aspect", "16:9",
-           "-b:v", "5000k", output, (char*)NULL);
+    execlp("ffmpeg", "ffmpeg", "-nostdin", "-v", "error", "-y", "-i", file, "-target", pal ? "pal-dvd" : "ntsc-dvd",
+           "-aspect", "16:9", "-b:v", "5000k", output, (char*)NULL);
     _exit(127);
 }
 
@@ -142,12 +146,18 @@ int main(int argc, char** argv) {
     for (i = 3; i < argc; ++i) {
         char name[256];
         const char* equals = strchr(argv[i], '=');
+        if (strcmp(argv[i], "-pal") == 0) {
+            pal = 1;
+            printf("to PAL 16:9 at 5000 kbit/s:\n");
+            continue;
+        }
         if (!equals || equals - argv[i] >= (long)sizeof name) return 2;
         memcpy(name, argv[i], (size_t)(equals - argv[i]));
         name[equals - argv[i]] = '\0';
         failed |= Bench(argv[1], argv[2], name, equals + 1);
     }
     Load("after");
-    printf("goals: ours/floor at most 1.15 on both 1080p clips, ours/ffmpeg at most 0.50, 4K peak under 300 MB\n");
+    printf("goals: ours/floor at most 1.15 on both 1080p clips, ours/ffmpeg at most 0.50, 4K peak under 300 MB;\n"
+           "       on PAL, ours/floor of 1080i25 no more than of 1080p25\n");
     return failed;
 }

@@ -1,5 +1,7 @@
 #include "libs/childprocess/ChildProcess.h"
 
+#include "libs/childprocess/Utf8Cut.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -160,65 +162,28 @@ bool ReadMessages(int fd, LineSplitter& lines) {
     return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
 }
 
-using Clock = std::chrono::steady_clock;
-
 // The child has ended (it is left to be reaped).
 bool Exited(pid_t pid) {
     siginfo_t info{};
     return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
-// Ends a child that makes no progress: SIGTERM to its group once the limit has passed without
-// any, SIGKILL once the grace time has passed after that.
-class Watchdog {
-public:
-    Watchdog(const ChildJob& job, pid_t pid) : job_(job), pid_(pid), last_(Clock::now()) {}
-    void Progress() {
-        if (!terminated_) last_ = Clock::now();
-    }
-    // How long poll may wait before the next look; -1: for ever.
-    int WaitMs() const {
-        if (job_.stallLimit.count() <= 0) return -1;
-        Clock::time_point due = terminated_ ? terminatedAt_ + job_.graceTime : last_ + job_.stallLimit;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
-        return static_cast<int>(std::clamp<long long>(left, 0, 1000));
-    }
-    // False once the child has been killed: stop talking to it.
-    bool Look() {
-        if (job_.stallLimit.count() <= 0) return true;
-        Clock::time_point now = Clock::now();
-        if (!terminated_ && now - last_ >= job_.stallLimit) {
-            kill(-pid_, SIGTERM);
-            terminated_ = true;
-            terminatedAt_ = now;
-        }
-        if (terminated_ && now - terminatedAt_ >= job_.graceTime) {
-            kill(-pid_, SIGKILL);
-            return false;
-        }
-        return true;
-    }
-    bool Stalled() const { return terminated_; }
-
-private:
-    const ChildJob& job_;
-    pid_t pid_;
-    Clock::time_point last_;
-    bool terminated_ = false;
-    Clock::time_point terminatedAt_;
-};
+// The job's stop, when it has one, wakes the loop; a request ends the child as a stall does.
+void WatchStop(const ChildJob& job, StallWatch& watch) {
+    if (job.stop && job.stop->Requested()) watch.End();
+}
 
 void Converse(const ChildJob& job, pid_t pid, Descriptor& feedSocket, Descriptor& messages, ChildResult& result) {
     LineSplitter lines(job.onLine ? job.onLine : [](std::string_view) {});
     Feeder feeder(job.inputFile, feedSocket, job);
-    Watchdog watchdog(job, pid);
+    StallWatch watch(pid, job.stallLimit, job.graceTime);
     bool feeding = feedSocket.Open();
     bool reading = true;
     result.inputComplete = !feeding;
     if (feeding) SetNonBlocking(feedSocket.Get());
     SetNonBlocking(messages.Get());
-    while ((feeding || reading) && watchdog.Look()) {
-        pollfd watched[2];
+    while ((feeding || reading) && (WatchStop(job, watch), watch.Look())) {
+        pollfd watched[3];
         nfds_t count = 0;
         int feedSlot = -1;
         int readSlot = -1;
@@ -230,20 +195,25 @@ void Converse(const ChildJob& job, pid_t pid, Descriptor& feedSocket, Descriptor
             readSlot = static_cast<int>(count);
             watched[count++] = pollfd{messages.Get(), POLLIN, 0};
         }
-        int ready = poll(watched, count, watchdog.WaitMs());
+        if (job.stop && !watch.Ended()) watched[count++] = pollfd{job.stop->WakeDescriptor(), POLLIN, 0};
+        int ready = poll(watched, count, watch.WaitMs());
         if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        if (ready == 0) continue;
-        watchdog.Progress();
+        const bool progress = (feedSlot >= 0 && watched[feedSlot].revents != 0) ||
+                               (readSlot >= 0 && watched[readSlot].revents != 0);
+        if (!progress) continue;
+        watch.Progress();
         if (feedSlot >= 0 && watched[feedSlot].revents != 0) feeding = feeder.Step(result.inputComplete);
         if (readSlot >= 0 && watched[readSlot].revents != 0) reading = ReadMessages(messages.Get(), lines);
     }
     lines.Finish();
     // A child that closed its ends but lives on is watched with the same limits.
-    while (job.stallLimit.count() > 0 && !Exited(pid) && watchdog.Look()) usleep(20 * 1000);
-    result.stalled = watchdog.Stalled();
+    while ((job.stallLimit.count() > 0 || job.stop) && !Exited(pid) && (WatchStop(job, watch), watch.Look()))
+        usleep(20 * 1000);
+    result.stalled = watch.Stalled();
+    result.stopped = watch.Ended();
 }
 
 void Reap(pid_t pid, ChildResult& result) {
@@ -280,6 +250,68 @@ int Spawn(const ChildJob& job, int input, int output, int error, pid_t& pid) {
 
 }  // namespace
 
+ChildStop::ChildStop() {
+    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+}
+
+ChildStop::~ChildStop() {
+    for (int fd : wake_)
+        if (fd >= 0) close(fd);
+}
+
+void ChildStop::Request() {
+    if (wake_[1] < 0) return;
+    const char byte = 1;
+    [[maybe_unused]] ssize_t ignored = write(wake_[1], &byte, 1);
+}
+
+bool ChildStop::Requested() const {
+    pollfd readable{wake_[0], POLLIN, 0};
+    return wake_[0] >= 0 && poll(&readable, 1, 0) > 0;
+}
+
+void ChildStop::Clear() {
+    char bytes[64];
+    while (wake_[0] >= 0 && read(wake_[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+StallWatch::StallWatch(int pid, std::chrono::milliseconds limit, std::chrono::milliseconds grace)
+    : pid_(pid), limit_(limit), grace_(grace), last_(Clock::now()) {}
+
+void StallWatch::Progress() {
+    if (!terminated_) last_ = Clock::now();
+}
+
+void StallWatch::End() {
+    if (terminated_) return;
+    ended_ = true;
+    Terminate(Clock::now());
+}
+
+void StallWatch::Terminate(Clock::time_point now) {
+    kill(-pid_, SIGTERM);
+    terminated_ = true;
+    terminatedAt_ = now;
+}
+
+int StallWatch::WaitMs() const {
+    if (!terminated_ && limit_.count() <= 0) return -1;
+    Clock::time_point due = terminated_ ? terminatedAt_ + grace_ : last_ + limit_;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1000));
+}
+
+bool StallWatch::Look() {
+    Clock::time_point now = Clock::now();
+    if (!terminated_ && limit_.count() > 0 && now - last_ >= limit_) Terminate(now);
+    if (terminated_ && now - terminatedAt_ >= grace_) {
+        kill(-pid_, SIGKILL);
+        return false;
+    }
+    return true;
+}
+
 void LineSplitter::Add(std::string_view bytes) {
     for (char c : bytes) {
         if (c == '\r' || c == '\n') {
@@ -288,11 +320,16 @@ void LineSplitter::Add(std::string_view bytes) {
             continue;
         }
         pending_.push_back(c);
-        if (pending_.size() >= kLongestLine) {
-            onLine_(pending_);
-            pending_.clear();
-        }
+        if (pending_.size() >= kLongestLine) HandOverPiece();
     }
+}
+
+// A piece of a long line ends before the letter that runs past the limit; that letter's bytes
+// begin the next piece.
+void LineSplitter::HandOverPiece() {
+    const std::size_t length = Utf8CutLength(pending_, kLongestLine - 1);
+    onLine_(std::string_view(pending_).substr(0, length));
+    pending_.erase(0, length);
 }
 
 void LineSplitter::Finish() {

@@ -2,7 +2,8 @@
 // without a shell, in a process group of its own and with no descriptor of ours, its input fed
 // from a file (with a count of the bytes handed over), its messages read line by line. A child
 // that makes no progress (takes no input, says nothing) for its limit is asked to end (SIGTERM
-// to its group), and killed (SIGKILL) when it is still there after the grace time.
+// to its group), and killed (SIGKILL) when it is still there after the grace time. A stop asked
+// for from another thread ends it the same way at once.
 //
 //   ChildJob job;  job.arguments = {"spumux", project};  job.onLine = ...;
 //   ChildResult run = RunChild(job);      blocks the calling thread until the child is gone
@@ -19,6 +20,22 @@
 
 namespace childprocess {
 
+// A request to end a running child, made from any thread; a job that names it watches it.
+class ChildStop {
+public:
+    ChildStop();
+    ~ChildStop();
+    ChildStop(const ChildStop&) = delete;
+    ChildStop& operator=(const ChildStop&) = delete;
+    void Request();           // any thread, any number of times
+    bool Requested() const;
+    void Clear();             // forgets a request, for the next run
+    int WakeDescriptor() const { return wake_[0]; }   // readable once requested
+
+private:
+    int wake_[2] = {-1, -1};
+};
+
 struct ChildJob {
     std::vector<std::string> arguments;   // arguments[0] is the program's name, looked up in PATH
     // Variables set (a value) or removed (nullopt) in the child's copy of our environment.
@@ -29,6 +46,7 @@ struct ChildJob {
     // No input taken and nothing said for this long ends the child; zero: no limit.
     std::chrono::milliseconds stallLimit{0};
     std::chrono::milliseconds graceTime{5000};   // from SIGTERM to SIGKILL
+    const ChildStop* stop = nullptr;             // ends the child when requested
     std::function<void(std::uint64_t bytesFed)> onFed;     // after every piece handed over
     std::function<void(std::string_view line)> onLine;     // lines split at CR and at LF
 };
@@ -41,6 +59,7 @@ struct ChildResult {
     int exitCode = -1;           // its exit code when it exited
     bool inputComplete = false;  // the whole input file was handed over
     bool stalled = false;        // it was ended for making no progress within stallLimit
+    bool stopped = false;        // it was ended because its stop was requested
 };
 
 // Runs the job to its end; the calling thread feeds the input and reads the messages.
@@ -56,8 +75,32 @@ struct StartedChild {
 StartedChild StartChild(const ChildJob& job);
 ChildResult WaitChild(int pid);
 
+// The stall rule for a child whose output the caller reads itself: no progress for the limit
+// asks the child's group to end (SIGTERM), and the grace time after that kills it (SIGKILL).
+// End asks at once (a stop). A zero limit watches only for End.
+class StallWatch {
+public:
+    StallWatch(int pid, std::chrono::milliseconds limit, std::chrono::milliseconds grace);
+    void Progress();               // the child did something
+    void End();                    // asks the child to end now
+    int WaitMs() const;            // how long a poll may wait before the next Look; -1: for ever
+    bool Look();                   // applies the rule; false once the child has been killed
+    bool Stalled() const { return terminated_ && !ended_; }
+    bool Ended() const { return ended_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Terminate(Clock::time_point now);
+    int pid_;
+    std::chrono::milliseconds limit_, grace_;
+    Clock::time_point last_;
+    bool terminated_ = false;
+    bool ended_ = false;
+    Clock::time_point terminatedAt_;
+};
+
 // Splits a stream of bytes into lines at CR and at LF, dropping empty ones; a line longer than
-// the limit is handed over in pieces.
+// the limit is handed over in pieces, each ending with a whole UTF-8 letter.
 class LineSplitter {
 public:
     explicit LineSplitter(std::function<void(std::string_view)> onLine) : onLine_(std::move(onLine)) {}
@@ -65,6 +108,7 @@ public:
     void Finish();
 
 private:
+    void HandOverPiece();
     static constexpr std::size_t kLongestLine = 16384;
     std::function<void(std::string_view)> onLine_;
     std::string pending_;

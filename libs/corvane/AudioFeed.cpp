@@ -1,6 +1,7 @@
 #include "libs/corvane/AudioFeed.h"
 
 #include "libs/corvane/DvdWriter.h"
+#include "libs/corvane/FrameSchedule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,6 @@ namespace {
 
 // Sound this far off from where it belongs is padded with silence or cut; less is jitter.
 constexpr long long kAudioSlackSamples = 1024;
-// A time stamp this far ahead of the stream is a broken file's jump, not a gap to fill: the
-// stream goes on from where it is (filling it could mean hours of silence).
-constexpr double kLongestGapSec = 10.0;
 
 }  // namespace
 
@@ -49,19 +47,27 @@ FramePtr AudioFeed::Take(int count) {
 }
 
 void AudioFeed::ReadMore() {
-    FramePtr frame = reader_->Next();
+    FramePtr frame = pending_ ? std::move(pending_) : reader_->Next();
     if (!frame) {
         reader_.reset();   // the rest is silence
         return;
     }
     double time = reader_->TimeOf(frame.get()) - startSec_;
     long long at = std::isnan(time) ? queued_ : std::llround(time * kDvdSampleRate);
+    // A gap within the file is silence; a broken file's jump ahead goes on from where it is.
+    const double queuedSec = static_cast<double>(queued_) / kDvdSampleRate;
+    if (at > queued_ && IsBrokenJump(queuedSec, time, reader_->EndSec() - startSec_)) at = queued_;
+    // The silence goes in a second at a time, the sound after it waiting: a long rest never
+    // fills the memory.
+    if (at > queued_ + kAudioSlackSamples) {
+        PadSilence(static_cast<int>(std::min<long long>(at - queued_, kDvdSampleRate)));
+        pending_ = std::move(frame);
+        return;
+    }
     std::vector<float> left, right;
     int count = Resample(frame.get(), left, right);
     if (count <= 0) return;
     long long skip = 0;
-    if (at > queued_ + static_cast<long long>(kLongestGapSec * kDvdSampleRate)) at = queued_;
-    if (at > queued_ + kAudioSlackSamples) PadSilence(static_cast<int>(at - queued_));
     if (at < 0 || at < queued_ - kAudioSlackSamples) skip = std::min<long long>(queued_ - at, count);
     if (skip >= count) return;
     void* planes[2] = {left.data() + skip, right.data() + skip};

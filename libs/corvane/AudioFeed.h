@@ -39,6 +39,7 @@ private:
     void PadSilence(int count);
 
     std::unique_ptr<SourceReader> reader_;
+    FramePtr pending_;       // read, waiting for the silence before it
     double startSec_;
     AVAudioFifo* fifo_ = nullptr;
     SwrContext* resampler_ = nullptr;

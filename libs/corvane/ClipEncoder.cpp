@@ -2,17 +2,19 @@
 
 #include "libs/corvane/AudioFeed.h"
 #include "libs/corvane/DvdWriter.h"
+#include "libs/corvane/FieldScan.h"
 #include "libs/corvane/FrameSchedule.h"
 #include "libs/corvane/GopPlan.h"
+#include "libs/corvane/LastError.h"
 #include "libs/corvane/PaintLanes.h"
 #include "libs/corvane/SegmentEncoder.h"
 #include "libs/corvane/SourceReader.h"
+#include "libs/corvane/WorkFile.h"
 #include "libs/corvane/WorkQueue.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -134,7 +136,7 @@ private:
     // The pictures from the start second on, timed to the output's frames.
     void Decode() {
         if (!job_.still) video_.SeekTo(job_.startSec);
-        FrameSchedule schedule(job_, progress_.stop);
+        FrameSchedule schedule(job_, video_.EndSec() - job_.startSec, progress_.stop);
         FrameSchedule::Source source = [this]() -> std::optional<SourcePicture> {
             SourcePicture picture;
             picture.frame = video_.Next();
@@ -245,9 +247,7 @@ private:
     std::atomic<bool> failed_{false};
 };
 
-std::string PartName(const std::string& output) { return output + ".part"; }
-
-bool Encode(const EncodeJob& job, EncodeProgress& progress, const std::string& part, std::string& error) {
+bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, std::string& error) {
     auto video = SourceReader::Open(job.source, SourceReader::Kind::Video, error);
     if (!video) return false;
     std::unique_ptr<SourceReader> sound;
@@ -255,6 +255,7 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, const std::string& p
     if (!job.audioSource.empty()) {
         sound = job.audioSource == job.source ? SourceReader::OpenBeside(*video, SourceReader::Kind::Audio, silent)
                                               : SourceReader::Open(job.audioSource, SourceReader::Kind::Audio, silent);
+        if (sound) SetEncodeNote(sound->TrackNote());
     }
     // Menu music was chosen by the user: a menu that silently lost it would be a wrong disc.
     if (job.still && !job.audioSource.empty() && !sound) {
@@ -266,30 +267,30 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, const std::string& p
         error = "out of memory for the sound";
         return false;
     }
-    auto writer = DvdWriter::Open(job, part, error);
+    // An interlaced clip keeps its fields where the disc's rate allows.
+    EncodeJob scanned = job;
+    if (!job.still) scanned.scan = DiscScan(video->PictureScan(), video->FrameRate(), job.frameRate);
+    auto writer = DvdWriter::Open(scanned, part.Io(), error);
     if (!writer) return false;
-    Pipeline pipeline(job, progress, *video, audio, *writer);
+    Pipeline pipeline(scanned, progress, *video, audio, *writer);
     return pipeline.Run(error);
 }
 
 }  // namespace
 
 bool EncodeToDvd(const EncodeJob& job, EncodeProgress& progress, std::string& error) {
-    namespace fs = std::filesystem;
     error.clear();
-    // Written under another name and renamed when complete, so no unfinished file ever
-    // carries the output's name.
-    std::string part = PartName(job.output);
-    bool done = !job.output.empty() && Encode(job, progress, part, error);
-    if (job.output.empty()) error = "no output file";
-    std::error_code failed;
-    if (done) {
-        fs::rename(part, job.output, failed);
-        done = !failed;
-        if (failed) error = "'" + part + "' can't be renamed: " + failed.message();
+    if (job.output.empty()) {
+        error = "no output file";
+        return false;
     }
-    std::error_code ignored;
-    if (!done) fs::remove(part, ignored);
+    // Written under a name of its own and renamed when complete, so no unfinished file ever
+    // carries the output's name; an encode that does not finish leaves nothing.
+    auto part = WorkFile::Create(job.output, error);
+    if (!part) return false;
+    const bool done = Encode(job, progress, *part, error) && part->Commit(error);
+    // Whichever stage met it first, a full disk is the reason.
+    if (!done && part->DiskFull()) error = DiskFullText(job.output);
     return done;
 }
 

@@ -1,5 +1,6 @@
 #include "libs/corvane/CorvaneDLL.h"
 
+#include "libs/childprocess/Utf8Cut.h"
 #include "libs/corvane/BgrPicture.h"
 #include "libs/corvane/FrameGrabber.h"
 #include "libs/corvane/LastError.h"
@@ -50,6 +51,17 @@ int ParseSecond(const char* text) {
 int Failed(const std::string& why) {
     corvane::SetLastError(why);
     return -1;
+}
+
+// At most size - 1 bytes of text and a terminating zero into the caller's buffer; the whole
+// text's length.
+int CopyOut(const std::string& whole, char* text, int size) {
+    if (text && size > 0) {
+        std::size_t copied = childprocess::Utf8CutLength(whole, static_cast<std::size_t>(size) - 1);
+        std::memcpy(text, whole.data(), copied);
+        text[copied] = '\0';
+    }
+    return static_cast<int>(std::min<std::size_t>(whole.size(), INT_MAX));
 }
 
 bool HandOut(ModuleState& state, int width, int height, const char* name) {
@@ -144,13 +156,11 @@ __attribute__((visibility("default"))) int X_GetFrame_UnInit(void) {
 }
 
 __attribute__((visibility("default"))) int X_GetLastErrorText(char* text, int size) {
-    std::string reason = corvane::LastError();
-    if (text && size > 0) {
-        std::size_t copied = std::min(reason.size(), static_cast<std::size_t>(size) - 1);
-        std::memcpy(text, reason.data(), copied);
-        text[copied] = '\0';
-    }
-    return static_cast<int>(std::min<std::size_t>(reason.size(), INT_MAX));
+    return CopyOut(corvane::LastError(), text, size);
+}
+
+__attribute__((visibility("default"))) int X_GetLastNoteText(char* text, int size) {
+    return CopyOut(corvane::EncodeNote(), text, size);
 }
 
 }  // extern "C"

@@ -6,7 +6,8 @@
  *   grabber run:  X_GetFrame_Init(window, 2, path, "", "start second");  wait for CORVANE_WM_MEDIA_INIT_DONE;
  *                 per picture X_Set_NextFrame_Time(second), wait for CORVANE_WM_MEDIA_FRAME_READY,
  *                 X_Get_Frame(w, h, NULL, &px, &s);  X_GetFrame_UnInit(), wait for CORVANE_WM_MEDIA_UNINIT_DONE.
- *   after a failure: X_GetLastErrorText(text, size) says why, for the log.
+ *   after a failure: X_GetLastErrorText(text, size) says why, for the log; after a clip encode
+ *                 X_GetLastNoteText(text, size) says what it chose that the log should tell.
  *
  * Every entry point is called on one thread (the caller's user-interface thread). Messages are
  * posted to the window given to X_GetFrame_Init; with window 0 nothing is posted, and
@@ -34,7 +35,9 @@ extern "C" {
  * rate (float), 2 video bit rate in kbit/s (float), 3 width, 4 height (as shown: a picture the
  * file says to turn a quarter has them swapped), 5 aspect code 0..4,
  * 6 audio sample rate (0 without audio), 7 audio channels, 8 audio bit rate in kbit/s (float),
- * 9 flag (0: the aspect code applies). Floats are stored bit for bit in their words.
+ * 9 flag (0: the aspect code applies). Floats are stored bit for bit in their words. The sound
+ * described is the one a clip encode takes; a bit rate the file does not state is measured from
+ * its packets (0 only without that stream).
  * -1 when the file has no video stream, no usable size or no decodable frame, or is no regular
  * file (a FIFO, a device or a folder is refused before it is opened); 0 otherwise.
  * The first picture is kept by the module for the next X_Get_Frame with a non-null name. */
@@ -77,8 +80,12 @@ int X_GetFrame_UnInit(void);
  * frame, sound that begins later is preceded by silence. The texts used: 3 source, 5 start
  * second, 7 aspect "4:3" or "16:9", 10 video kbit/s, 12 picture size "W:H" (the source's picture, turned upright as its
  * file says) centred in 13 frame size "W:H" on black, 17 frame rate ("25", "30000/1001"),
- * 20 output, 22 seconds to convert ("0": to the end); 24 video standard (1 NTSC, 2 PAL) settles a frame rate that can't be read. The others are
- * accepted as the program passes them. 0: written; -1: failed or stopped. */
+ * 20 output, 22 seconds to convert ("0": to the end of the file's longer stream, the last
+ * picture held while the sound goes on); 24 video standard (1 NTSC, 2 PAL) settles a frame rate that can't be read. The others are
+ * accepted as the program passes them. A gap in a stream's time stamps is a picture that rests
+ * (or silence); only stamps that go back or jump far past the file's end are taken for broken.
+ * The sound is the file's default track, else its first. 0: written; -1: failed or stopped (a
+ * full disk named as such in X_GetLastErrorText). */
 typedef int (*X_SetPar_D2MPEG_fn)(void* window, int mode, const char* source, const char* passes,
                                   const char* startSecond, const char* sampleRate, const char* aspect,
                                   const char* videoFormat, const char* target, const char* videoKbps,
@@ -132,6 +139,12 @@ int X_StopConvert(void);
  * returns the length of the whole reason. Any thread. */
 typedef int (*X_GetLastErrorText_fn)(char* text, int size);
 int X_GetLastErrorText(char* text, int size);
+
+/* What the last clip encode (X_SetPar_D2MPEG) chose that its log should tell, such as which of
+ * a file's several sound tracks it took; "" when nothing. Copies as X_GetLastErrorText does.
+ * Any thread. */
+typedef int (*X_GetLastNoteText_fn)(char* text, int size);
+int X_GetLastNoteText(char* text, int size);
 
 #ifdef __cplusplus
 }

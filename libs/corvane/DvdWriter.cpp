@@ -20,7 +20,7 @@ constexpr const char* kPackSize = "2048";
 
 }  // namespace
 
-std::unique_ptr<DvdWriter> DvdWriter::Open(const EncodeJob& job, const std::string& path, std::string& error) {
+std::unique_ptr<DvdWriter> DvdWriter::Open(const EncodeJob& job, AVIOContext* file, std::string& error) {
     std::unique_ptr<DvdWriter> writer(new DvdWriter);
     int result = avformat_alloc_output_context2(&writer->format_, nullptr, "dvd", nullptr);
     if (result < 0) {
@@ -35,16 +35,15 @@ std::unique_ptr<DvdWriter> DvdWriter::Open(const EncodeJob& job, const std::stri
         error = "the AC-3 encoder does not open: " + ErrorText(result);
         return nullptr;
     }
-    if ((result = writer->OpenFile(path)) < 0) {
-        error = "'" + path + "' can't be written: " + ErrorText(result);
+    if ((result = writer->OpenFile(file)) < 0) {
+        error = "'" + job.output + "' can't be written: " + ErrorText(result);
         return nullptr;
     }
     return writer;
 }
 
 DvdWriter::~DvdWriter() {
-    if (format_ && format_->pb) avio_closep(&format_->pb);
-    avformat_free_context(format_);
+    avformat_free_context(format_);   // the file is the caller's
     avcodec_free_context(&audio_);
 }
 
@@ -92,13 +91,14 @@ int DvdWriter::OpenAudio() {
     return 0;
 }
 
-int DvdWriter::OpenFile(const std::string& path) {
-    int result = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE);
-    if (result < 0) return result;
+int DvdWriter::OpenFile(AVIOContext* file) {
+    if (!file) return AVERROR(EINVAL);
+    format_->pb = file;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "muxrate", kMuxRate, 0);
     av_dict_set(&options, "packetsize", kPackSize, 0);
-    result = avformat_write_header(format_, &options);
+    int result = avformat_write_header(format_, &options);
     av_dict_free(&options);
     return result < 0 ? result : 0;
 }
@@ -126,7 +126,8 @@ int DvdWriter::Write(PacketPtr packet) {
 int DvdWriter::Finish() {
     int result = av_write_trailer(format_);
     if (result < 0) return result;
-    return avio_closep(&format_->pb);
+    avio_flush(format_->pb);
+    return format_->pb->error < 0 ? format_->pb->error : 0;
 }
 
 }  // namespace corvane

@@ -17,6 +17,7 @@ extern "C" {
 #include <libavutil/rational.h>
 struct AVFormatContext;
 struct AVCodecContext;
+struct AVIOContext;
 struct AVFrame;
 struct AVPacket;
 struct AVStream;
@@ -30,9 +31,9 @@ constexpr int kDvdAudioKbps = 192;
 class DvdWriter {
 public:
     // Opens the sound encoder, takes the video stream's parameters from an encoder of the job
-    // and starts the file at path. Null when any of it fails, with the reason in error (a
-    // half-made file is the caller's to remove).
-    static std::unique_ptr<DvdWriter> Open(const EncodeJob& job, const std::string& path, std::string& error);
+    // and starts the file in file, which stays the caller's (and outlives the writer). Null
+    // when any of it fails, with the reason in error.
+    static std::unique_ptr<DvdWriter> Open(const EncodeJob& job, AVIOContext* file, std::string& error);
     ~DvdWriter();
     DvdWriter(const DvdWriter&) = delete;
     DvdWriter& operator=(const DvdWriter&) = delete;
@@ -44,7 +45,7 @@ public:
     bool Before(const AVPacket& a, const AVPacket& b) const;
     // Packets of the video encoders and of EncodeAudio, in the order Before gives. 0, or the error.
     int Write(PacketPtr packet);
-    // Ends the file. 0, or the error.
+    // Ends the file and hands all of it on to the caller's file. 0, or the error.
     int Finish();
 
     int AudioFrameSamples() const;
@@ -53,7 +54,7 @@ private:
     DvdWriter() = default;
     int OpenVideo(const EncodeJob& job);
     int OpenAudio();
-    int OpenFile(const std::string& path);
+    int OpenFile(AVIOContext* file);
     bool IsVideo(const AVPacket& packet) const;
     AVRational TimeBaseOf(const AVPacket& packet) const;
 

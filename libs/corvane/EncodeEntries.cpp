@@ -81,6 +81,7 @@ bool RunJob(void* window, const EncodeJob& job) {
     bool idle = false;
     if (!Busy().compare_exchange_strong(idle, true)) return Refuse("another encode is running");
     Progress().Reset();
+    corvane::SetEncodeNote("");
     std::string error;
     bool written = corvane::RunPumping(window, [&job, &error] { return corvane::EncodeToDvd(job, Progress(), error); });
     Busy() = false;

@@ -13,6 +13,10 @@ struct Ratio {
     double Value() const { return den > 0 ? static_cast<double>(num) / den : 0.0; }
 };
 
+// How the pictures of a disc are scanned: whole frames, or two fields a frame, shown one after
+// the other from the one named.
+enum class Scan { Progressive, TopFieldFirst, BottomFieldFirst };
+
 struct EncodeJob {
     std::string source;          // the clip, or the menu picture for a still
     bool still = false;          // the source's first picture held for the whole length
@@ -25,6 +29,7 @@ struct EncodeJob {
     int frameHeight = 0;
     Ratio frameRate;             // 30000/1001 or 25
     Ratio displayAspect;         // 4:3 or 16:9
+    Scan scan = Scan::Progressive;   // fields only for an interlaced source that keeps them
     int videoKbps = 0;
     int gopFrames = 0;           // closed GOPs of at most this many frames
     std::vector<double> keyTimesSec;   // from the output's start: a closed GOP begins on each

@@ -9,6 +9,7 @@
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -42,38 +43,124 @@ std::uint8_t* PlaneAt(AVFrame* frame, int plane, int x, int y) {
     return frame->data[plane] + static_cast<std::ptrdiff_t>(y >> shift) * frame->linesize[plane] + (x >> shift);
 }
 
+// A view of width x height pixels of frame from (x, y) on, sharing its buffers.
+FramePtr PlaceIn(AVFrame* frame, int x, int y, int width, int height) {
+    FramePtr place(av_frame_alloc());
+    if (!place || av_frame_ref(place.get(), frame) < 0) return nullptr;
+    for (int plane = 0; plane < 3; ++plane) place->data[plane] = PlaneAt(frame, plane, x, y);
+    place->width = width;
+    place->height = height;
+    return place;
+}
+
+// A view of the first rows lines of one field of frame (0 the top, 1 the bottom), sharing its
+// buffers: every other line from the field's first, in every plane (the chroma lines of a 4:2:0
+// interlaced picture alternate between the fields as the luma lines do).
+FramePtr FieldOf(const AVFrame* frame, int field, int rows) {
+    FramePtr view(av_frame_alloc());
+    if (!view || av_frame_ref(view.get(), frame) < 0) return nullptr;
+    const int planes = av_pix_fmt_count_planes(static_cast<AVPixelFormat>(frame->format));
+    for (int plane = 0; plane < planes; ++plane) {
+        view->data[plane] += static_cast<std::ptrdiff_t>(field) * frame->linesize[plane];
+        view->linesize[plane] *= 2;
+    }
+    view->height = rows;
+    return view;
+}
+
+// The lines of each field that are scaled: an even count, so that in a 4:2:0 picture both fields
+// have every chroma line the scaler reads (a picture of 4n + 2 lines leaves out its last two).
+int FieldRows(int height) { return height / 2 & ~1; }
+
+// Where a 4:2:0 field's chroma sits between its first two lines, in 256ths of a line: a quarter
+// of the way down in the top field, three quarters in the bottom one.
+constexpr int kFieldChromaPosition[2] = {64, 192};
+constexpr int kNoChromaPosition = -1;
+
+bool HalfHeightChroma(int format) {
+    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+    return description && description->log2_chroma_h == 1;
+}
+
+// A scaler to YUV 4:2:0 of the shape; chromaPosition places the chroma lines of both sides'
+// 4:2:0 pictures (kNoChromaPosition: the scaler's own choice).
+SwsContext* NewScaler(int sourceWidth, int sourceHeight, int sourceFormat, int width, int height, int threads,
+                      int chromaPosition) {
+    SwsContext* scaler = sws_alloc_context();
+    if (!scaler) return nullptr;
+    av_opt_set_int(scaler, "srcw", sourceWidth, 0);
+    av_opt_set_int(scaler, "srch", sourceHeight, 0);
+    av_opt_set_int(scaler, "src_format", sourceFormat, 0);
+    av_opt_set_int(scaler, "dstw", width, 0);
+    av_opt_set_int(scaler, "dsth", height, 0);
+    av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
+    // The frame-based call spreads its slices over these threads; the plain one would not.
+    av_opt_set_int(scaler, "threads", threads, 0);
+    if (chromaPosition != kNoChromaPosition) {
+        if (HalfHeightChroma(sourceFormat)) av_opt_set_int(scaler, "src_v_chr_pos", chromaPosition, 0);
+        av_opt_set_int(scaler, "dst_v_chr_pos", chromaPosition, 0);
+    }
+    if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(scaler);
+        return nullptr;
+    }
+    return scaler;
+}
+
 }  // namespace
 
 FramePainter::FramePainter(const EncodeJob& job, int scalerThreads) : job_(job), scalerThreads_(scalerThreads) {}
 
-FramePainter::~FramePainter() { sws_freeContext(scaler_); }
+FramePainter::~FramePainter() {
+    sws_freeContext(scaler_);
+    for (SwsContext* scaler : fieldScalers_) sws_freeContext(scaler);
+}
 
 FramePtr FramePainter::Paint(const AVFrame* source) {
     FramePtr out = NewPicture(job_.frameWidth, job_.frameHeight);
     if (!out) return nullptr;
+    const bool fields = job_.scan != Scan::Progressive;
     int width = std::min(job_.pictureWidth, job_.frameWidth);
     int height = std::min(job_.pictureHeight, job_.frameHeight);
+    // Two fields of whole chroma lines each: heights and places by fours.
+    if (fields) height &= ~3;
     // Bars only where the picture leaves room; a full frame is all scaled over.
     if (width < job_.frameWidth || height < job_.frameHeight) FillBlack(out.get());
     // Even offsets keep the chroma planes aligned with the picture.
     int x = (job_.frameWidth - width) / 2 & ~1;
-    int y = (job_.frameHeight - height) / 2 & ~1;
+    int y = (job_.frameHeight - height) / 2 & (fields ? ~3 : ~1);
     int turn = ClockwiseTurnOf(source);
-    bool painted = turn == 0 ? ScaleInPlace(source, out.get(), x, y, width, height)
-                             : ScaleAndTurn(source, out.get(), x, y, width, height, turn);
+    bool painted = turn != 0 ? ScaleAndTurn(source, out.get(), x, y, width, height, turn)
+                   : fields  ? ScaleFields(source, out.get(), x, y, width, height)
+                             : ScaleInPlace(source, out.get(), x, y, width, height);
+    if (fields) {
+        out->interlaced_frame = 1;
+        out->top_field_first = job_.scan == Scan::TopFieldFirst;
+    }
     return painted ? std::move(out) : nullptr;
 }
 
 bool FramePainter::ScaleInPlace(const AVFrame* source, AVFrame* out, int x, int y, int width, int height) {
     if (!Prepare(source, width, height)) return false;
-    // A view of the picture's place in out, sharing its buffers: the scaler writes there and
-    // allocates nothing.
-    FramePtr place(av_frame_alloc());
-    if (!place || av_frame_ref(place.get(), out) < 0) return false;
-    for (int plane = 0; plane < 3; ++plane) place->data[plane] = PlaneAt(out, plane, x, y);
-    place->width = width;
-    place->height = height;
-    return sws_scale_frame(scaler_, place.get(), source) >= 0;
+    // A view of the picture's place in out: the scaler writes there and allocates nothing.
+    FramePtr place = PlaceIn(out, x, y, width, height);
+    return place && sws_scale_frame(scaler_, place.get(), source) >= 0;
+}
+
+// Scaled whole, every line of an interlaced picture would mix both fields' moments.
+bool FramePainter::ScaleFields(const AVFrame* source, AVFrame* out, int x, int y, int width, int height) {
+    const int rows = FieldRows(source->height);
+    if (rows < 2) return ScaleInPlace(source, out, x, y, width, height);
+    if (!PrepareFields(source, width, height / 2)) return false;
+    FramePtr place = PlaceIn(out, x, y, width, height);
+    if (!place) return false;
+    for (int field = 0; field < 2; ++field) {
+        FramePtr from = FieldOf(source, field, rows);
+        FramePtr into = FieldOf(place.get(), field, height / 2);
+        if (!from || !into || sws_scale_frame(fieldScalers_[field], into.get(), from.get()) < 0) return false;
+    }
+    return true;
 }
 
 bool FramePainter::ScaleAndTurn(const AVFrame* source, AVFrame* out, int x, int y, int width, int height, int turn) {
@@ -94,33 +181,25 @@ bool FramePainter::ScaleAndTurn(const AVFrame* source, AVFrame* out, int x, int 
 }
 
 bool FramePainter::Prepare(const AVFrame* source, int width, int height) {
-    if (scaler_ && source->width == sourceWidth_ && source->height == sourceHeight_ && source->format == sourceFormat_ &&
-        width == scaledWidth_ && height == scaledHeight_) {
-        return true;
-    }
+    const ScalerShape shape{source->width, source->height, source->format, width, height};
+    if (scaler_ && shape == shape_) return true;
     sws_freeContext(scaler_);
-    scaler_ = sws_alloc_context();
-    if (!scaler_) return false;
-    av_opt_set_int(scaler_, "srcw", source->width, 0);
-    av_opt_set_int(scaler_, "srch", source->height, 0);
-    av_opt_set_int(scaler_, "src_format", source->format, 0);
-    av_opt_set_int(scaler_, "dstw", width, 0);
-    av_opt_set_int(scaler_, "dsth", height, 0);
-    av_opt_set_int(scaler_, "dst_format", AV_PIX_FMT_YUV420P, 0);
-    av_opt_set_int(scaler_, "sws_flags", SWS_BICUBIC, 0);
-    // The frame-based call spreads its slices over these threads; the plain one would not.
-    av_opt_set_int(scaler_, "threads", scalerThreads_, 0);
-    if (sws_init_context(scaler_, nullptr, nullptr) < 0) {
-        sws_freeContext(scaler_);
-        scaler_ = nullptr;
-        return false;
+    scaler_ = NewScaler(shape.sourceWidth, shape.sourceHeight, shape.sourceFormat, width, height, scalerThreads_,
+                        kNoChromaPosition);
+    shape_ = shape;
+    return scaler_ != nullptr;
+}
+
+bool FramePainter::PrepareFields(const AVFrame* source, int width, int height) {
+    const ScalerShape shape{source->width, FieldRows(source->height), source->format, width, height};
+    if (fieldScalers_[0] && fieldScalers_[1] && shape == fieldShape_) return true;
+    for (int field = 0; field < 2; ++field) {
+        sws_freeContext(fieldScalers_[field]);
+        fieldScalers_[field] = NewScaler(shape.sourceWidth, shape.sourceHeight, shape.sourceFormat, width, height,
+                                         scalerThreads_, kFieldChromaPosition[field]);
     }
-    sourceWidth_ = source->width;
-    sourceHeight_ = source->height;
-    sourceFormat_ = source->format;
-    scaledWidth_ = width;
-    scaledHeight_ = height;
-    return true;
+    fieldShape_ = shape;
+    return fieldScalers_[0] && fieldScalers_[1];
 }
 
 }  // namespace corvane

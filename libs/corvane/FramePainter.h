@@ -20,26 +20,37 @@ public:
     FramePainter(const FramePainter&) = delete;
     FramePainter& operator=(const FramePainter&) = delete;
 
-    // A new YUV 4:2:0 frame of the job's frame size; null when the source can't be scaled.
+    // A new YUV 4:2:0 frame of the job's frame size; null when the source can't be scaled. For a
+    // job of fields, a frame of two fields in the job's order.
     FramePtr Paint(const AVFrame* source);
 
 private:
-    // A scaler from the source's size and format to width x height, made again when any of
-    // them changes.
+    // What a scaler was made for; it is made again when any of it changes.
+    struct ScalerShape {
+        int sourceWidth = 0;
+        int sourceHeight = 0;
+        int sourceFormat = -1;
+        int width = 0;
+        int height = 0;
+        bool operator==(const ScalerShape&) const = default;
+    };
+    // A scaler from the source's size and format to width x height.
     bool Prepare(const AVFrame* source, int width, int height);
+    // The two scalers of a field each, from the source's fields to fields of width x height.
+    bool PrepareFields(const AVFrame* source, int width, int height);
     // The picture scaled straight into its place in out.
     bool ScaleInPlace(const AVFrame* source, AVFrame* out, int x, int y, int width, int height);
+    // Each field of the picture scaled on its own into the same field of its place in out.
+    bool ScaleFields(const AVFrame* source, AVFrame* out, int x, int y, int width, int height);
     // The picture scaled on its side, then turned into its place in out.
     bool ScaleAndTurn(const AVFrame* source, AVFrame* out, int x, int y, int width, int height, int turn);
 
     const EncodeJob& job_;
     const int scalerThreads_;
     SwsContext* scaler_ = nullptr;
-    int sourceWidth_ = 0;
-    int sourceHeight_ = 0;
-    int sourceFormat_ = -1;
-    int scaledWidth_ = 0;
-    int scaledHeight_ = 0;
+    ScalerShape shape_;
+    SwsContext* fieldScalers_[2] = {nullptr, nullptr};   // top, bottom
+    ScalerShape fieldShape_;
     FramePtr sideways_;   // the scaled picture before its turn
 };
 

@@ -7,14 +7,25 @@ namespace corvane {
 
 namespace {
 
-// A time stamp this far ahead of the stream is a broken file's jump, not a gap to fill: the
-// stream goes on from where it is (filling it could mean hours of repeated frames).
-constexpr double kLongestGapSec = 10.0;
+// A time stamp this far past the file's end is a broken file's jump, not a still to hold: the
+// stream goes on from where it is (holding it could mean hours of repeated frames). Without a
+// known end, a jump this long is taken for one.
+constexpr double kFarPastSec = 10.0;
+// Time stamps that go back this little are the stream's own jitter (reordered or rounded
+// frames), which the frame timing absorbs.
+constexpr double kBackwardSlackSec = 1.0;
 
 }  // namespace
 
-FrameSchedule::FrameSchedule(const EncodeJob& job, const std::atomic<bool>& stop)
-    : job_(job), stop_(stop) {
+bool IsBrokenJump(double fromSec, double toSec, double endSec) {
+    if (std::isnan(toSec) || std::isnan(fromSec)) return false;
+    if (toSec < fromSec - kBackwardSlackSec) return true;
+    if (!std::isnan(endSec)) return toSec > std::max(endSec, fromSec) + kFarPastSec;
+    return toSec > fromSec + kFarPastSec;
+}
+
+FrameSchedule::FrameSchedule(const EncodeJob& job, double sourceEndSec, const std::atomic<bool>& stop)
+    : job_(job), stop_(stop), sourceEndSec_(sourceEndSec) {
     if (job.durationSec > 0) lastFrame_ = std::llround(job.durationSec * job.frameRate.Value());
 }
 
@@ -24,9 +35,10 @@ bool FrameSchedule::Run(const Source& source, const Sink& sink) {
         std::optional<SourcePicture> picture = source();
         if (!picture) break;
         double time = job_.still ? 0.0 : picture->timeSec + shiftSec_;
-        // Before the first picture the gap is measured from the start.
+        // Before the first picture only a jump forward counts, measured from the start (the
+        // pictures before the start second lead up to it).
         const double shownUntil = held_ ? heldEnd_ : 0.0;
-        if (time > shownUntil + kLongestGapSec) {
+        if ((held_ || time > shownUntil) && IsBrokenJump(shownUntil, time, sourceEndSec_ + shiftSec_)) {
             shiftSec_ -= time - shownUntil;
             time = shownUntil;
         }
@@ -43,7 +55,10 @@ bool FrameSchedule::Run(const Source& source, const Sink& sink) {
         failure_ = "no picture decodes from the start second on";
         return false;
     }
-    long long end = lastFrame_ > 0 ? lastFrame_ : std::max(next_ + 1, std::llround(heldEnd_ * job_.frameRate.Value()));
+    // To the source's end: the last picture stays while the sound goes on.
+    const double sourceEnd = sourceEndSec_ + shiftSec_;
+    const double endSec = std::isnan(sourceEnd) ? heldEnd_ : std::max(heldEnd_, sourceEnd);
+    long long end = lastFrame_ > 0 ? lastFrame_ : std::max(next_ + 1, std::llround(endSec * job_.frameRate.Value()));
     return EmitHeldUntil(end, sink);
 }
 

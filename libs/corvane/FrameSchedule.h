@@ -20,6 +20,12 @@ struct SourcePicture {
     double durationSec = 0;   // 0 when the file does not say
 };
 
+// Whether a time stamp that follows another is a broken file's jump rather than the stream
+// going on: it goes back more than a moment, or far past the file's end (endSec, NaN when the
+// file does not say; without it, any jump of more than ten seconds). A gap within the file is
+// a picture (or silence) that lasts.
+bool IsBrokenJump(double fromSec, double toSec, double endSec);
+
 // A source picture and the output frames it fills: first .. first + count - 1.
 struct HeldPicture {
     FramePtr source;
@@ -35,7 +41,9 @@ public:
     // without gaps; false when it is not wanted any more.
     using Sink = std::function<bool(HeldPicture)>;
 
-    FrameSchedule(const EncodeJob& job, const std::atomic<bool>& stop);
+    // sourceEndSec: where the source's longest stream ends, on the pictures' time line (NaN when
+    // the file does not say); to the end, the last picture is held until then.
+    FrameSchedule(const EncodeJob& job, double sourceEndSec, const std::atomic<bool>& stop);
 
     // True when every frame up to the end was handed on. False when stopped, when the sink
     // refused a frame, or with the reason in Failure().
@@ -50,6 +58,7 @@ private:
     const std::atomic<bool>& stop_;
     FramePtr held_;
     double heldEnd_ = 0;
+    double sourceEndSec_;
     double shiftSec_ = 0;       // what the jumps of a broken file's time stamps took out
     long long next_ = 0;
     long long lastFrame_ = 0;   // 0: to the source's end

@@ -16,6 +16,11 @@ LastErrorText& Shared() {
     return shared;
 }
 
+LastErrorText& Note() {
+    static LastErrorText note;
+    return note;
+}
+
 }  // namespace
 
 void SetLastError(const std::string& text) {
@@ -29,6 +34,18 @@ std::string LastError() {
     auto& shared = Shared();
     std::lock_guard lock(shared.mutex);
     return shared.text;
+}
+
+void SetEncodeNote(const std::string& text) {
+    auto& note = Note();
+    std::lock_guard lock(note.mutex);
+    note.text = text;
+}
+
+std::string EncodeNote() {
+    auto& note = Note();
+    std::lock_guard lock(note.mutex);
+    return note.text;
 }
 
 }  // namespace corvane

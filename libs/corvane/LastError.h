@@ -11,4 +11,9 @@ void SetLastError(const std::string& text);
 // The text of the last failure since the module was loaded; "" when none failed.
 std::string LastError();
 
+// What the last clip encode chose that its log should tell (the sound track of a file with
+// several); every encode replaces it, "" when it chose nothing worth telling.
+void SetEncodeNote(const std::string& text);
+std::string EncodeNote();
+
 }  // namespace corvane

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -14,6 +15,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 }
 
@@ -24,6 +26,11 @@ namespace {
 // A broken file can hold endless garbage between frames; a read gives up after this many
 // packets rather than hang (a long GOP of a real file needs a few hundred).
 constexpr int kMaxPacketsPerDecode = 200000;
+// A bit rate the file does not state is measured over this much of the stream (packets only,
+// nothing decoded), or as much of the file as this many packets hold.
+constexpr double kMeasuredSec = 30.0;
+constexpr int kMostMeasuredPackets = 20000;
+
 // A frame-threaded decoder holds seven pictures or so on one thread and two or three more for
 // each further one (measured, 4K H.264: 126 MB on one thread, 242 on five, 303 on seven):
 // big pictures get fewer threads, so a 4K clip keeps within this much.
@@ -59,6 +66,53 @@ std::string ErrorText(int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
     return text;
+}
+
+namespace {
+
+bool Readable(const AVStream* stream) {
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && avcodec_find_decoder(stream->codecpar->codec_id) != nullptr;
+}
+
+std::string TrackText(const AVStream* stream) {
+    std::string text;
+    if (const AVDictionaryEntry* language = av_dict_get(stream->metadata, "language", nullptr, 0)) text = language->value;
+    if (!text.empty()) text += ", ";
+    text += avcodec_get_name(stream->codecpar->codec_id);
+    char layout[64] = "";
+    if (stream->codecpar->ch_layout.nb_channels > 0 &&
+        av_channel_layout_describe(&stream->codecpar->ch_layout, layout, sizeof layout) > 0) {
+        text += ", " + std::string(layout);
+    }
+    return text;
+}
+
+}  // namespace
+
+int ChosenAudioStream(const AVFormatContext* format) {
+    int first = -1;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        if (!Readable(stream)) continue;
+        if (stream->disposition & AV_DISPOSITION_DEFAULT) return static_cast<int>(i);
+        if (first < 0) first = static_cast<int>(i);
+    }
+    return first;
+}
+
+std::string AudioTrackNote(const AVFormatContext* format, int chosen, const std::string& path) {
+    int count = 0, number = 0;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (format->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        ++count;
+        if (static_cast<int>(i) == chosen) number = count;
+    }
+    if (count < 2 || number == 0) return "";
+    const AVStream* stream = format->streams[chosen];
+    const bool marked = stream->disposition & AV_DISPOSITION_DEFAULT;
+    return "'" + path + "' has " + std::to_string(count) + " sound tracks: track " + std::to_string(number) + " (" +
+           TrackText(stream) + (marked ? ", the file's default" : ", the first") +
+           ") is taken, the others are left out (to take another, make it the file's default track)";
 }
 
 bool RegularOrMissing(const std::string& path, std::string& error) {
@@ -129,7 +183,7 @@ int MediaDecoder::ReceiveInto(AVFrame* frame) {
     return got;
 }
 
-FramePtr MediaDecoder::DecodeUntil(long long targetTs) {
+FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
     PacketPtr packet(av_packet_alloc());
     FramePtr last;
     FramePtr current = NewFrame();
@@ -139,6 +193,8 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs) {
         if (got == 0) {
             long long ts = current->best_effort_timestamp;
             bool reached = targetTs == AV_NOPTS_VALUE || (ts != AV_NOPTS_VALUE && ts >= targetTs);
+            // A picture that rests: the one before the gap is still shown at the target.
+            if (reached && last && lateTs != AV_NOPTS_VALUE && ts > lateTs) return last;
             last = std::move(current);
             if (reached) return last;
             current = NewFrame();
@@ -160,7 +216,7 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs) {
 
 FramePtr MediaDecoder::DecodeFirst() {
     if (flushed_) return DecodeAt(0);
-    return DecodeUntil(AV_NOPTS_VALUE);
+    return DecodeUntil(AV_NOPTS_VALUE, AV_NOPTS_VALUE);
 }
 
 FramePtr MediaDecoder::DecodeAt(double second) {
@@ -184,7 +240,7 @@ FramePtr MediaDecoder::DecodeAt(double second) {
     for (double back : kSeekBacksSec) {
         double seekSec = std::max(0.0, second - back);
         if (SeekTo(StampAt(start, seekSec, timeBase))) {
-            FramePtr frame = DecodeUntil(target);
+            FramePtr frame = DecodeUntil(target, StampAt(target, 1.0 / rate, timeBase));
             long long ts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
             if (frame && (ts == AV_NOPTS_VALUE || AtMostOneFrameLate(ts, target, oneFrame) || seekSec <= 0)) return frame;
             // Landed after the asked frame (or after the last key frame): start earlier.
@@ -205,7 +261,42 @@ bool MediaDecoder::SeekTo(long long ts) {
     return true;
 }
 
-MediaFacts MediaDecoder::Facts(const AVFrame* firstFrame) const {
+long long MediaDecoder::MeasureBitRate(int stream) {
+    AVStream* sound = format_->streams[stream];
+    // What a muxer wrote down about the whole stream (mkvmerge's statistics) comes first.
+    if (const AVDictionaryEntry* bps = av_dict_get(sound->metadata, "BPS", nullptr, AV_DICT_IGNORE_SUFFIX)) {
+        const long long stated = std::strtoll(bps->value, nullptr, 10);
+        if (stated > 0) return stated;
+    }
+    const AVDiscard was = sound->discard;
+    sound->discard = AVDISCARD_DEFAULT;
+    PacketPtr packet(av_packet_alloc());
+    const double timeBase = Rational(sound->time_base);
+    long long bytes = 0, first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE;
+    // From the file's start where it can be sought; otherwise on from where the reading is.
+    const long long start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
+    avformat_seek_file(format_, -1, INT64_MIN, start, INT64_MAX, 0);
+    if (packet && timeBase > 0) {
+        for (int packets = 0; packets < kMostMeasuredPackets && av_read_frame(format_, packet.get()) >= 0; ++packets) {
+            const bool counted = packet->stream_index == stream;
+            const long long at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (counted) bytes += packet->size;
+            if (counted && at != AV_NOPTS_VALUE) {
+                if (first == AV_NOPTS_VALUE || at < first) first = at;
+                end = std::max(end == AV_NOPTS_VALUE ? at : end, at + std::max<long long>(packet->duration, 0));
+            }
+            av_packet_unref(packet.get());
+            if (counted && static_cast<double>(end - first) * timeBase >= kMeasuredSec) break;
+        }
+    }
+    sound->discard = was;
+    avcodec_flush_buffers(codec_);
+    flushed_ = true;   // the position is gone: the next read seeks
+    const double seconds = first == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(end - first) * timeBase;
+    return seconds > 0 ? static_cast<long long>(static_cast<double>(bytes) * 8 / seconds) : 0;
+}
+
+MediaFacts MediaDecoder::Facts(const AVFrame* firstFrame) {
     MediaFacts facts;
     AVStream* stream = format_->streams[stream_];
     if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0) {
@@ -227,17 +318,19 @@ MediaFacts MediaDecoder::Facts(const AVFrame* firstFrame) const {
     enum AVCodecID id = stream->codecpar->codec_id;
     facts.programStream = std::strcmp(format_->iformat->name, "mpeg") == 0 &&
                           (id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO);
-    int audio = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    // The sound the encode takes.
+    int audio = ChosenAudioStream(format_);
     long long audioBits = 0;
     if (audio >= 0) {
         const AVCodecParameters* par = format_->streams[audio]->codecpar;
         facts.audioSampleRate = par->sample_rate > 0 ? par->sample_rate : 0;
         facts.audioChannels = par->ch_layout.nb_channels > 0 ? par->ch_layout.nb_channels : 0;
-        audioBits = par->bit_rate > 0 ? par->bit_rate : 0;
+        audioBits = par->bit_rate > 0 ? par->bit_rate : MeasureBitRate(audio);
         facts.audioKbps = static_cast<double>(audioBits) / 1000.0;
     }
     long long videoBits = stream->codecpar->bit_rate;
     if (videoBits <= 0 && format_->bit_rate > audioBits) videoBits = format_->bit_rate - audioBits;
+    if (videoBits <= 0) videoBits = MeasureBitRate(stream_);
     facts.videoKbps = videoBits > 0 ? static_cast<double>(videoBits) / 1000.0 : 0.0;
     return facts;
 }

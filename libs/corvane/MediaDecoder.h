@@ -58,17 +58,23 @@ public:
     // the last frame. Null when none decodes.
     FramePtr DecodeAt(double second);
     // Facts from the container and streams; the frame (when given) settles size and aspect.
-    MediaFacts Facts(const AVFrame* firstFrame) const;
+    // A bit rate the file does not state is measured from the stream's packets, which moves the
+    // reading position: decode nothing after it without a DecodeAt.
+    MediaFacts Facts(const AVFrame* firstFrame);
 
 private:
     MediaDecoder() = default;
     int OpenVideo(const std::string& path);
     // Decodes forward; stops at the first frame whose time reaches targetTs (AV_NOPTS_VALUE:
-    // the first frame of all), or at the end with the last one.
-    FramePtr DecodeUntil(long long targetTs);
+    // the first frame of all), or at the end with the last one. When that frame comes after
+    // lateTs (AV_NOPTS_VALUE: never), the picture rests there: the frame before it, when one
+    // was decoded, is the one shown at the target.
+    FramePtr DecodeUntil(long long targetTs, long long lateTs);
     int ReceiveInto(AVFrame* frame);
     // Seeks to the key frame at or before ts (stream time base) and empties the decoder.
     bool SeekTo(long long ts);
+    // A stream's bit rate in bit/s from its packets' sizes and times; 0 when they don't tell.
+    long long MeasureBitRate(int stream);
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
@@ -80,6 +86,13 @@ private:
 // a device, a folder): opening a FIFO waits for a writer for ever, and a device may never end.
 // A path that is not there passes; opening it says so.
 bool RegularOrMissing(const std::string& path, std::string& error);
+
+// The sound stream an encode takes from a file: the first the file marks as the default, else
+// the first of all; only streams a decoder can read count. -1 when there is none.
+int ChosenAudioStream(const AVFormatContext* format);
+// For the log, when the file has more than one sound stream: which one is taken, and how a
+// person takes another; "" otherwise.
+std::string AudioTrackNote(const AVFormatContext* format, int chosen, const std::string& path);
 
 // One decoded picture's bytes, about (8-bit 4:2:0).
 long long PictureBytesOf(int width, int height);

@@ -15,6 +15,19 @@ namespace {
 constexpr int kMaxVideoBitsPerSecond = 9000000;   // peaks stay within the DVD's 9.8 Mbit/s
 constexpr int kVbvBufferBits = 1835008;            // the DVD's video buffer
 
+// Pictures of two fields: each block's lines coded as the frame's or as each field's, whichever
+// packs tighter, in the scan order made for field blocks. The sequence and every picture then
+// say they are interlaced, and each picture which field comes first (from the frame's flag).
+// Motion is sought over whole frames only, which follows even motion as well (both fields move
+// as far in a frame's time): a search in the fields as well doubled the encoder's time (3.8 ms
+// a PAL frame against 1.8) for 0.5 dB on a panning 1080i25 clip, and made the conversion of
+// 1080i slower against its decoding than that of 1080p.
+void InterlacedFields(AVCodecContext* codec, Scan scan, AVDictionary** options) {
+    codec->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
+    codec->field_order = scan == Scan::TopFieldFirst ? AV_FIELD_TT : AV_FIELD_BB;
+    av_dict_set(options, "alternate_scan", "1", 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Mpeg2Encoder> Mpeg2Encoder::Open(const EncodeJob& job, int longestGop, int threads, int& error) {
@@ -58,6 +71,7 @@ int Mpeg2Encoder::Configure(const EncodeJob& job, int longestGop, int threads) {
     av_dict_set(&options, "sc_threshold", "1000000000", 0);
     // The coarser quantiser steps let even the busiest picture fit the DVD's peak rate.
     av_dict_set(&options, "non_linear_quant", "1", 0);
+    if (job.scan != Scan::Progressive) InterlacedFields(codec_, job.scan, &options);
     int opened = avcodec_open2(codec_, codec, &options);
     av_dict_free(&options);
     return opened < 0 ? opened : 0;

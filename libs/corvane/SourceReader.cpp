@@ -1,5 +1,6 @@
 #include "libs/corvane/SourceReader.h"
 
+#include "libs/corvane/FieldScan.h"
 #include "libs/corvane/PictureTurn.h"
 
 #include <algorithm>
@@ -82,7 +83,14 @@ int SourceReader::OpenStream(const std::string& path, Kind kind, Probe probe) {
     }
     if ((result = avformat_find_stream_info(format_, nullptr)) < 0) return result;
     const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, type, -1, -1, &codec, 0);
+    if (kind == Kind::Video) {
+        stream_ = av_find_best_stream(format_, type, -1, -1, &codec, 0);
+    } else {
+        // The sound the information call describes: the file's default track, else the first.
+        stream_ = ChosenAudioStream(format_);
+        if (stream_ < 0) stream_ = av_find_best_stream(format_, type, -1, -1, &codec, 0);
+        if (stream_ >= 0) codec = avcodec_find_decoder(format_->streams[stream_]->codecpar->codec_id);
+    }
     if (stream_ < 0) return stream_;
     if (!codec) return AVERROR_DECODER_NOT_FOUND;
     codec_ = avcodec_alloc_context3(codec);
@@ -167,7 +175,28 @@ double SourceReader::TimeOf(const AVFrame* frame) const {
     return static_cast<double>(ts) * av_q2d(format_->streams[stream_]->time_base) - originSec_;
 }
 
+std::string SourceReader::TrackNote() const { return AudioTrackNote(format_, stream_, path_); }
+
+double SourceReader::EndSec() const {
+    if (format_->duration == AV_NOPTS_VALUE || format_->duration <= 0) return std::numeric_limits<double>::quiet_NaN();
+    // The duration runs from the file's start (its earliest stream's).
+    const double startSec = format_->start_time != AV_NOPTS_VALUE ? static_cast<double>(format_->start_time) / AV_TIME_BASE : 0.0;
+    return startSec + static_cast<double>(format_->duration) / AV_TIME_BASE - originSec_;
+}
+
 long long SourceReader::PictureBytes() const { return PictureBytesOf(codec_->width, codec_->height); }
+
+Scan SourceReader::PictureScan() {
+    if (codec_->codec_type != AVMEDIA_TYPE_VIDEO) return Scan::Progressive;
+    if (!pending_) pending_ = Decode();
+    if (ClockwiseTurnOf(pending_.get()) != 0) return Scan::Progressive;
+    return SourceScan(ScanOfFrame(pending_.get()), ScanOfFieldOrder(format_->streams[stream_]->codecpar->field_order));
+}
+
+double SourceReader::FrameRate() const {
+    AVRational rate = format_->streams[stream_]->avg_frame_rate;
+    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+}
 
 double SourceReader::DurationOf(const AVFrame* frame) const {
     if (frame->pkt_duration > 0) return static_cast<double>(frame->pkt_duration) * av_q2d(format_->streams[stream_]->time_base);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "libs/corvane/EncodeJob.h"
 #include "libs/corvane/MediaDecoder.h"
 
 extern "C" {
@@ -45,6 +46,16 @@ public:
     double DurationOf(const AVFrame* frame) const;
     // One decoded picture's bytes, about (8-bit 4:2:0).
     long long PictureBytes() const;
+    // How the video's pictures are scanned, from its first frame (decoded here when none is,
+    // and handed out first by Next) and its field order. A picture stored turned is taken as
+    // whole: its rows are no fields once it stands upright.
+    Scan PictureScan();
+    // The video's frames a second as the file gives them; 0 when it does not.
+    double FrameRate() const;
+    // Which of the file's sound tracks a sound reader took, for the log; "" when it has one.
+    std::string TrackNote() const;
+    // Where the file's longest stream ends, on the frames' time line; NaN when it does not say.
+    double EndSec() const;
 
 private:
     SourceReader() = default;

@@ -115,13 +115,17 @@ int Author(const char* xml, std::string& detail) {
     if (standard != VideoStandard::Unknown) format = StandardName(standard);
     job.environment = {{"VIDEO_FORMAT", format}};
     job.onLine = [&](std::string_view line) { report.Take(line); };
+    job.stop = &StopOf(DOZEZEDAV_AUTHOR);
     SetTimeLimits(job, VobBytes(project));
     ChildResult run = RunChild(job);
 
     int verdict = SharedVerdict(run, report);
     detail = report.FirstError();
+    if (verdict == DOZEZEDAV_OK && !HasIfo(fresh.Path())) verdict = DOZEZEDAV_NO_OUTPUT;
+    if (verdict != DOZEZEDAV_OK && verdict != DOZEZEDAV_NO_PROGRAM && verdict != DOZEZEDAV_STOPPED &&
+        OutOfSpace(fresh.Path(), detail))
+        return DOZEZEDAV_DISK_FULL;
     if (verdict != DOZEZEDAV_OK) return verdict;
-    if (!HasIfo(fresh.Path())) return DOZEZEDAV_NO_OUTPUT;
     if (!fresh.MoveTo(dest)) return DOZEZEDAV_FILE_ERROR;
     parent.Keep();
     return DOZEZEDAV_OK;
@@ -135,6 +139,7 @@ MODULE_EXPORT int author_main(const char* xml) {
     CallGuard guard(authorBusy);
     if (!guard.Held()) return DOZEZEDAV_BUSY;
     vobMegabytes.Reset();
+    StopOf(DOZEZEDAV_AUTHOR).Clear();
     if (!xml || !*xml) return DOZEZEDAV_BAD_ARGUMENT;
     std::string detail;
     int result = DOZEZEDAV_FILE_ERROR;

@@ -23,10 +23,15 @@
  *
  * A program that makes no progress (takes no input, says nothing) for a time limit (3 minutes,
  * plus a tenth of a second per megabyte of its input) is ended, SIGTERM then SIGKILL after a
- * grace time, and its call fails with DOZEZEDAV_STALLED.
+ * grace time, and its call fails with DOZEZEDAV_STALLED. dozezedav_stop ends a running program
+ * the same way at once, and its call fails with DOZEZEDAV_STOPPED.
+ *
+ * A failed program whose output's disk is left full (next to no space free, or the program said
+ * "No space left on device") fails with DOZEZEDAV_DISK_FULL, whatever else it reported.
  *
  * After a failed call, dozezedav_last_failure gives a line on why: what the program reported
- * (its first "ERR:" line, trimmed) or, without one, the result's text.
+ * (its first "ERR:" line, trimmed) or, without one, the result's text; for a full disk the
+ * result's text.
  *
  * One mux and one authoring run at a time: a second call of the same entry point while one
  * runs fails at once with DOZEZEDAV_BUSY. Texts are zero-terminated UTF-8. */
@@ -53,7 +58,9 @@ enum {
     DOZEZEDAV_DEST_TAKEN = 11,      /* the authoring destination exists and is not empty */
     DOZEZEDAV_FILE_ERROR = 12,      /* a temporary file or the final rename failed */
     DOZEZEDAV_BUSY = 13,            /* a call of the same kind is running */
-    DOZEZEDAV_STALLED = 14          /* it made no progress within its time limit and was ended */
+    DOZEZEDAV_STALLED = 14,         /* it made no progress within its time limit and was ended */
+    DOZEZEDAV_DISK_FULL = 15,       /* it failed with the disk that takes its output full */
+    DOZEZEDAV_STOPPED = 16          /* it was ended by dozezedav_stop */
 };
 
 /* The entry points dozezedav_last_failure reports on. */
@@ -98,6 +105,13 @@ int dozezedav_last_failure(int entry, char* text, int size);
  * For tests and for callers that know their media; any thread, taken by the next call. */
 typedef void (*dozezedav_set_time_limits_fn)(int stall_ms, int grace_ms);
 void dozezedav_set_time_limits(int stall_ms, int grace_ms);
+
+/* Ends the program that the running call of an entry point (DOZEZEDAV_SPUMUX or
+ * DOZEZEDAV_AUTHOR) runs: SIGTERM, then SIGKILL after the grace time. That call then fails with
+ * DOZEZEDAV_STOPPED and leaves no output. Nothing happens when no call of that entry runs. Any
+ * thread; returns at once. */
+typedef void (*dozezedav_stop_fn)(int entry);
+void dozezedav_stop(int entry);
 
 #ifdef __cplusplus
 }

@@ -84,11 +84,15 @@ int Mux(const char* xml, const char* in, const char* out, std::string& detail) {
     job.outputFile = output.Descriptor();
     job.onFed = [&](std::uint64_t fed) { muxPercent.RaiseTo(PercentOf(fed, input.Size())); };
     job.onLine = [&](std::string_view line) { report.Take(line); };
+    job.stop = &StopOf(DOZEZEDAV_SPUMUX);
     SetTimeLimits(job, input.Size());
     ChildResult run = RunChild(job);
 
     int verdict = MuxVerdict(run, report, project.SpuCount(), output.Descriptor());
     detail = report.FirstError();
+    if (verdict != DOZEZEDAV_OK && verdict != DOZEZEDAV_NO_PROGRAM && verdict != DOZEZEDAV_STOPPED &&
+        OutOfSpace(output.Path(), detail))
+        return DOZEZEDAV_DISK_FULL;
     if (verdict != DOZEZEDAV_OK) return verdict;
     if (!output.MoveTo(out)) return DOZEZEDAV_FILE_ERROR;
     muxPercent.RaiseTo(100);
@@ -103,6 +107,7 @@ MODULE_EXPORT int spumux_main(const char* xml, const char* in, const char* out) 
     CallGuard guard(muxBusy);
     if (!guard.Held()) return DOZEZEDAV_BUSY;
     muxPercent.Reset();
+    StopOf(DOZEZEDAV_SPUMUX).Clear();
     if (!Given(xml) || !Given(in) || !Given(out)) return DOZEZEDAV_BAD_ARGUMENT;
     std::string detail;
     int result = DOZEZEDAV_FILE_ERROR;

@@ -1,11 +1,14 @@
 #include "libs/dozezedav/Verdict.h"
 
 #include "libs/dozezedav/Dozezedav.h"
+#include "libs/childprocess/Utf8Cut.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace dozezedav {
 namespace {
@@ -14,6 +17,9 @@ constexpr int kDefaultStallMs = 3 * 60 * 1000;
 constexpr int kDefaultGraceMs = 10 * 1000;
 constexpr std::uint64_t kMsPerMegabyte = 100;
 constexpr std::size_t kLongestReason = 240;
+// Less free than this after a failed write is a full disk: the programs write in pieces of a
+// few sectors.
+constexpr std::uint64_t kNearlyFullBytes = 1024 * 1024;
 std::atomic<int> stallMs{kDefaultStallMs};
 std::atomic<int> graceMs{kDefaultGraceMs};
 
@@ -23,6 +29,7 @@ struct Failure {
 };
 std::mutex failuresLock;
 Failure failures[2];
+childprocess::ChildStop stops[2];
 
 // "ERR:  Error 84 -- Invalid or incomplete multibyte ..." as a line for a person: the blanks
 // and line ends trimmed, and no longer than a log line holds.
@@ -32,11 +39,20 @@ std::string Trimmed(std::string text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (text.size() > kLongestReason) text = text.substr(0, kLongestReason - 3) + "...";
+    if (text.size() > kLongestReason) text = text.substr(0, childprocess::Utf8CutLength(text, kLongestReason - 3)) + "...";
     return text;
 }
 
 }  // namespace
+
+bool OutOfSpace(const std::string& Place, const std::string& ProgramError) {
+    if (ProgramError.find("No space left on device") != std::string::npos) return true;
+    struct statvfs disk {};
+    if (::statvfs(Place.c_str(), &disk) != 0) return false;
+    // The blocks kept for the superuser are written by a program run as the superuser.
+    const std::uint64_t blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    return blocks * disk.f_frsize < kNearlyFullBytes;
+}
 
 void SetTimeLimits(ChildJob& job, std::uint64_t InputBytes) {
     job.stallLimit = std::chrono::milliseconds(static_cast<std::uint64_t>(stallMs.load()) +
@@ -44,8 +60,11 @@ void SetTimeLimits(ChildJob& job, std::uint64_t InputBytes) {
     job.graceTime = std::chrono::milliseconds(graceMs.load());
 }
 
+childprocess::ChildStop& StopOf(int entry) { return stops[entry == DOZEZEDAV_SPUMUX ? 0 : 1]; }
+
 int SharedVerdict(const ChildResult& run, const ProgramReport& report) {
     if (!run.started) return DOZEZEDAV_NO_PROGRAM;
+    if (run.stopped) return DOZEZEDAV_STOPPED;
     if (run.stalled) return DOZEZEDAV_STALLED;
     if (run.signalled) return DOZEZEDAV_PROGRAM_KILLED;
     if (run.exitCode != 0) return DOZEZEDAV_PROGRAM_FAILED;
@@ -60,7 +79,7 @@ void RecordResult(int entry, int code, const std::string& detail) {
     if (code != DOZEZEDAV_OK) {
         std::fprintf(stderr, "dozezedav: %s: %s%s%s\n", name, dozezedav_error_text(code), detail.empty() ? "" : ": ",
                      detail.c_str());
-        std::string reported = Trimmed(detail);
+        std::string reported = code == DOZEZEDAV_DISK_FULL ? "" : Trimmed(detail);
         failure.reason = std::string(name) + ": " + (reported.empty() ? dozezedav_error_text(code) : reported);
     }
     std::lock_guard<std::mutex> hold(failuresLock);
@@ -108,6 +127,10 @@ extern "C" __attribute__((visibility("default"))) const char* dozezedav_error_te
         return "a call of the same kind is running";
     case DOZEZEDAV_STALLED:
         return "the program made no progress for too long and was ended";
+    case DOZEZEDAV_DISK_FULL:
+        return "the disk that takes the output is full";
+    case DOZEZEDAV_STOPPED:
+        return "the program was stopped";
     default:
         return "unknown result";
     }
@@ -121,7 +144,7 @@ extern "C" __attribute__((visibility("default"))) int dozezedav_last_failure(int
         failure = failures[entry == DOZEZEDAV_SPUMUX ? 0 : 1];
     }
     if (text && size > 0) {
-        std::size_t length = std::min(failure.reason.size(), static_cast<std::size_t>(size - 1));
+        std::size_t length = childprocess::Utf8CutLength(failure.reason, static_cast<std::size_t>(size - 1));
         std::memcpy(text, failure.reason.data(), length);
         text[length] = '\0';
     }
@@ -131,4 +154,8 @@ extern "C" __attribute__((visibility("default"))) int dozezedav_last_failure(int
 extern "C" __attribute__((visibility("default"))) void dozezedav_set_time_limits(int stall_ms, int grace_ms) {
     dozezedav::stallMs.store(stall_ms > 0 ? stall_ms : dozezedav::kDefaultStallMs);
     dozezedav::graceMs.store(grace_ms > 0 ? grace_ms : dozezedav::kDefaultGraceMs);
+}
+
+extern "C" __attribute__((visibility("default"))) void dozezedav_stop(int entry) {
+    if (entry == DOZEZEDAV_SPUMUX || entry == DOZEZEDAV_AUTHOR) dozezedav::StopOf(entry).Request();
 }

@@ -19,8 +19,16 @@ using childprocess::RunChild;
 // an "ERR:" line, a declared format against the video's.
 int SharedVerdict(const ChildResult& run, const ProgramReport& report);
 
+// Whether a failed run failed for want of space: the disk holding Place has next to no space
+// left for this process, or the program's error says so.
+bool OutOfSpace(const std::string& Place, const std::string& ProgramError);
+
 // Sets the job's time limits for a program whose input is InputBytes long.
 void SetTimeLimits(ChildJob& job, std::uint64_t InputBytes);
+
+// The stop of an entry point's running call (DOZEZEDAV_SPUMUX or DOZEZEDAV_AUTHOR), which
+// dozezedav_stop requests; a call clears it as it starts.
+childprocess::ChildStop& StopOf(int entry);
 
 // Records a call's result for dozezedav_last_failure (DOZEZEDAV_SPUMUX or DOZEZEDAV_AUTHOR)
 // and, for a failure, writes one line on standard error: what failed, why, and the program's

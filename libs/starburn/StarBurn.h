@@ -23,7 +23,14 @@
 // and every call on it fails with STARBURN_STATUS_BUSY. Take a drive for one job, then let go.
 //
 // The DVD-Video image is never stored: DVDVideo_Create sizes it, and TrackAtOnceFromTree streams
-// it from genisoimage into the track.
+// it from genisoimage into the track. genisoimage that makes no progress (says nothing while it
+// sizes, streams nothing while it writes) for 3 minutes is ended, SIGTERM then SIGKILL after 10
+// seconds, and its call fails; starburn_set_time_limits (an export outside the table) changes
+// these limits for tests.
+//
+// Cancel is the one operation that may be called while another runs on the same grabber: from
+// any thread, it ends the grabber's running write, which then fails with
+// STARBURN_STATUS_CANCELLED.
 //
 // The program loads the module by name and binds every operation of STARBURN_OPERATIONS by
 // name (all or nothing). A test registers its own table of the same operations under the same
@@ -74,6 +81,7 @@ enum : std::uint32_t {
     STARBURN_STATUS_INVALID_PARAMETER = 87,     // ERROR_INVALID_PARAMETER
     STARBURN_STATUS_BUSY = 170,                 // ERROR_BUSY: another program holds the drive
     STARBURN_STATUS_UNRECOGNIZED_VOLUME = 1005, // ERROR_UNRECOGNIZED_VOLUME
+    STARBURN_STATUS_CANCELLED = 1223,           // ERROR_CANCELLED: the write was cancelled
 };
 
 // Media-type codes of GetInsertedDiscType.
@@ -153,6 +161,9 @@ using StarBurn_GetDeviceLetter_t = std::uint32_t(const char* deviceName, char le
 using StarBurn_GetDeviceNameByDeviceAddress_t = std::uint32_t(std::uint8_t port, std::uint8_t bus,
                                                               std::uint8_t target, std::uint8_t lun,
                                                               char name[STARBURN_TEXT_SIZE]);
+// The system's address of a device named as CreateEx takes it ("CdRom0" -> "/dev/sr0"), which
+// tells two drives of one model apart.
+using StarBurn_GetDeviceAddressByName_t = std::uint32_t(const char* deviceName, char address[STARBURN_TEXT_SIZE]);
 using StarBurn_CdvdBurnerGrabber_GetDeviceInformation_t = void(StarBurnGrabber* grabber, char vendor[1024],
                                                                char product[1024], char revision[1024],
                                                                std::uint32_t* cacheBytes);
@@ -199,6 +210,10 @@ using StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree_t =
 
 #undef STARBURN_ERR
 
+// The genisoimage limits: no progress for stall_ms ends it, and grace_ms after SIGTERM it is
+// killed; 0 restores a default (3 minutes, 10 s). Any thread, taken by the next call.
+using starburn_set_time_limits_t = void(int stall_ms, int grace_ms);
+
 }  // extern "C"
 
 // The one table of the SDK's operations: X(ordinal, name, type). Ordinal 0 marks an operation of
@@ -214,6 +229,7 @@ using StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree_t =
     X(69, StarBurn_CdvdBurnerGrabber_TestUnitReady, StarBurn_Grabber_t)                               \
     X(101, StarBurn_GetDeviceLetter, StarBurn_GetDeviceLetter_t)                                      \
     X(102, StarBurn_GetDeviceNameByDeviceAddress, StarBurn_GetDeviceNameByDeviceAddress_t)            \
+    X(0, StarBurn_GetDeviceAddressByName, StarBurn_GetDeviceAddressByName_t)                          \
     X(22, StarBurn_CdvdBurnerGrabber_GetDeviceInformation, StarBurn_CdvdBurnerGrabber_GetDeviceInformation_t) \
     X(32, StarBurn_CdvdBurnerGrabber_GetDeviceCapabilities, StarBurn_CdvdBurnerGrabber_GetCapabilities_t) \
     X(34, StarBurn_CdvdBurnerGrabber_GetDeviceCapabilitiesEx, StarBurn_CdvdBurnerGrabber_GetCapabilities_t) \
@@ -241,7 +257,8 @@ using StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree_t =
     X(88, StarBurn_DVDVideo_GetTreeNode, StarBurn_DVDVideo_GetTreeNode_t)                             \
     X(0, StarBurn_DVDVideo_Destroy, StarBurn_DVDVideo_Destroy_t)                                      \
     X(76, StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree, StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree_t) \
-    X(5, StarBurn_CdvdBurnerGrabber_CloseSession, StarBurn_Grabber_t)
+    X(5, StarBurn_CdvdBurnerGrabber_CloseSession, StarBurn_Grabber_t)                                 \
+    X(0, StarBurn_CdvdBurnerGrabber_Cancel, StarBurn_Grabber_t)
 
 // The SDK as a table of operations: one backend, bound by name or filled in by a test.
 struct StarBurnApi {

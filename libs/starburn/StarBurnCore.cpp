@@ -1,6 +1,8 @@
 // libburn's set-up, the error record, grabbing and device naming.
 #include "libs/starburn/StarBurnInternal.h"
 
+#include "libs/childprocess/Utf8Cut.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@ namespace starburn {
 
 void CopyText(char* out, std::uint32_t size, const std::string& text) {
     if (!out || size == 0) return;
-    std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::size_t n = childprocess::Utf8CutLength(text, size - 1);
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
 }
@@ -343,4 +345,10 @@ MODULE_EXPORT std::uint32_t StarBurn_GetDeviceNameByDeviceAddress(std::uint8_t p
     if (burn_drive_convert_scsi_adr(-1, port, bus, target, lun, address) <= 0) return STARBURN_EXCEPTION_NO_DEVICE;
     CopyText(name, STARBURN_TEXT_SIZE, address);
     return STARBURN_OK;
+}
+
+MODULE_EXPORT std::uint32_t StarBurn_GetDeviceAddressByName(const char* deviceName, char address[STARBURN_TEXT_SIZE]) {
+    std::string found = AddressOfDeviceName(deviceName ? deviceName : "");
+    CopyText(address, STARBURN_TEXT_SIZE, found);
+    return found.empty() ? STARBURN_EXCEPTION_NO_DEVICE : STARBURN_OK;
 }

@@ -7,6 +7,8 @@
 
 #include <libburn/libburn.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ struct StarBurnGrabber {
     std::uint32_t requestedReadKBps = 0;
     bool bufferUnderrunProtection = false;
     bool performOpc = false;
+    std::atomic<bool> cancelRequested{false};   // Cancel was called; the running write ends
 };
 
 // What genisoimage is run with to stream the image, and the image's exact size.
@@ -75,6 +78,9 @@ void Ungrab(StarBurnGrabber& grabber, bool eject);
 bool Overwritable(burn::burn_drive* drive);
 // The blocks of the ISO 9660 file system at the start of the disc, 0 when there is none.
 std::uint32_t IsoBlocks(burn::burn_drive* drive);
+// genisoimage's limits: no progress for StallLimit ends it, GraceTime after SIGTERM kills it.
+std::chrono::milliseconds StallLimit();
+std::chrono::milliseconds GraceTime();
 // "CdRomN" -> the N-th device; other names are libburn addresses already.
 std::string AddressOfDeviceName(const std::string& name);
 

@@ -55,7 +55,14 @@ std::uint32_t MediaCode(burn_drive* drive) {
     return STARBURN_MEDIA_UNKNOWN;
 }
 
+// A file as a drive (libburn's roles 2, 3 and 5) takes any kind of data; role 4 only reads.
+bool WritableFile(burn_drive* drive) {
+    const int role = burn_drive_get_drive_role(drive);
+    return role == 2 || role == 3 || role == 5;
+}
+
 bool HasProfile(burn_drive* drive, std::initializer_list<int> wanted) {
+    if (WritableFile(drive)) return true;
     int count = 0;
     int profiles[64] = {};
     char current[64] = {};

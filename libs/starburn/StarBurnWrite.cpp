@@ -4,8 +4,13 @@
 #include "libs/childprocess/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <memory>
 
 #include <algorithm>
 #include <cctype>
@@ -25,9 +30,14 @@ namespace {
 
 constexpr std::int64_t kBlockBytes = 2048;
 constexpr useconds_t kPollMicroseconds = 100 * 1000;
+constexpr int kDefaultStallMs = 3 * 60 * 1000;
+constexpr int kDefaultGraceMs = 10 * 1000;
+std::atomic<int> stallMs{kDefaultStallMs};
+std::atomic<int> graceMs{kDefaultGraceMs};
 
 struct ProgramRun {
     int exitStatus = -1;   // -1: not started or killed
+    bool stalled = false;  // ended for making no progress
     std::string output;
     std::string errors;
 };
@@ -48,8 +58,11 @@ ProgramRun Run(const std::vector<std::string>& args, const std::string& errorFil
     job.arguments = args;
     job.errorFile = errors;
     job.onLine = [&run](std::string_view line) { run.output.append(line).append("\n"); };
+    job.stallLimit = StallLimit();
+    job.graceTime = GraceTime();
     childprocess::ChildResult child = childprocess::RunChild(job);
     close(errors);
+    run.stalled = child.stalled;
     if (child.started)
         run.exitStatus = child.signalled ? -1 : child.exitCode;
     else
@@ -80,11 +93,6 @@ int StartImageWriter(const std::vector<std::string>& args, const std::string& er
     return child.pid;
 }
 
-// The exit status of a started program, -1 when it was killed.
-int WaitForProgram(int pid) {
-    childprocess::ChildResult result = childprocess::WaitChild(pid);
-    return result.signalled ? -1 : result.exitCode;
-}
 
 // The last non-empty line of a program's errors, the part a person needs.
 std::string LastLine(const std::string& text) {
@@ -148,6 +156,10 @@ std::uint32_t PrepareImage(StarBurnDVDVideo& video, const std::string& videoFold
     ProgramRun sizing = Run(sizeArgs, errorFile);
     char* end = nullptr;
     long long blocks = std::strtoll(sizing.output.c_str(), &end, 10);
+    if (sizing.stalled) {
+        reason = "genisoimage made no progress sizing the DVD-Video file system and was ended (a stalled folder?)";
+        return STARBURN_EXCEPTION_FILE_SYSTEM;
+    }
     if (sizing.exitStatus != 0 || blocks <= 0) {
         reason = "genisoimage could not size the DVD-Video file system: " + LastLine(sizing.errors);
         return STARBURN_EXCEPTION_FILE_SYSTEM;
@@ -265,22 +277,43 @@ private:
 };
 
 // The image as genisoimage streams it, counted: a stream that ends early is told from a full one
-// (libburn pads a short track with zeros).
+// (libburn pads a short track with zeros). The writer is watched while it streams: no bytes for
+// the stall limit, or a stop, ends it, and the stream ends with it.
 struct ImageStream {
     int fd = -1;
     off_t size = 0;
     std::int64_t received = 0;   // read on libburn's fifo thread, looked at after the write
+    std::int64_t unread = 0;     // left in the pipe when the write ended
+    std::unique_ptr<childprocess::StallWatch> watch;   // used on the fifo thread only
+    childprocess::ChildStop stop;                       // requested by the write's own thread
+    std::atomic<bool> stalled{false};
 };
+
+// Waits for the writer's next bytes under the stall rule; false once it has been killed.
+bool AwaitImageBytes(ImageStream& stream) {
+    childprocess::StallWatch& watch = *stream.watch;
+    for (;;) {
+        if (stream.stop.Requested()) watch.End();
+        if (!watch.Look()) return false;
+        pollfd watched[2] = {{stream.fd, POLLIN, 0}, {stream.stop.WakeDescriptor(), POLLIN, 0}};
+        int ready = poll(watched, watch.Ended() ? 1 : 2, watch.WaitMs());
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0 && watched[0].revents != 0) return true;
+    }
+}
 
 int ReadImageStream(burn_source* source, unsigned char* buffer, int size) {
     auto* stream = static_cast<ImageStream*>(source->data);
     int filled = 0;
     while (filled < size) {
+        if (stream->watch && !AwaitImageBytes(*stream)) break;
         ssize_t n = read(stream->fd, buffer + filled, static_cast<std::size_t>(size - filled));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         filled += static_cast<int>(n);
+        if (stream->watch) stream->watch->Progress();
     }
+    if (stream->watch && stream->watch->Stalled()) stream->stalled = true;
     stream->received += filled;
     return filled;
 }
@@ -292,10 +325,26 @@ int SetSizeOfImageStream(burn_source* source, off_t size) {
     return 1;
 }
 
+// What the writer had put in the pipe that nobody read: told apart, a writer that stopped short
+// and a drive that stopped taking its bytes.
+// A writer still writing is not followed past the image's end.
+std::int64_t UnreadBytes(int fd, std::int64_t most) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::int64_t bytes = 0;
+    char buffer[65536];
+    ssize_t n;
+    while (bytes < most && ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+        bytes += n > 0 ? n : 0;
+    return bytes;
+}
+
 // libburn frees the record itself; the stream only closes its end of the pipe.
 void FreeImageStream(burn_source* source) {
     auto* stream = static_cast<ImageStream*>(source->data);
-    if (stream->fd >= 0) close(stream->fd);
+    if (stream->fd >= 0) {
+        stream->unread = UnreadBytes(stream->fd, stream->size - stream->received);
+        close(stream->fd);
+    }
     stream->fd = -1;
 }
 
@@ -362,20 +411,105 @@ bool PrepareJob(WriteJob& job, const StarBurnGrabber& grabber, burn_drive* drive
 
 namespace {
 
+// A cancel asked for by the grabber's owner, or a stalled image, ends the drive's write and the
+// image's writer (once).
+void EndWriteWhenAsked(StarBurnGrabber& grabber, burn_drive* drive, ImageStream& stream, bool& ended) {
+    if (ended || !(grabber.cancelRequested.load() || stream.stalled.load())) return;
+    ended = true;
+    burn_drive_cancel(drive);
+    stream.stop.Request();
+}
+
 // The write itself, on a prepared job: polls the drive until it is idle again.
-bool WriteJobOut(WriteJob& job, burn_drive* drive, WriteReporter& reporter, std::string& problem) {
+bool WriteJobOut(WriteJob& job, StarBurnGrabber& grabber, ImageStream& stream, WriteReporter& reporter,
+                 std::string& problem) {
+    burn_drive* drive = grabber.drive;
     reporter.Begin();
     burn_disc_write(job.options, job.disc);
     burn_progress progress{};
     burn_drive_status state;
+    bool ended = false;
     while ((state = burn_drive_get_status(drive, &progress)) == BURN_DRIVE_SPAWNING) usleep(kPollMicroseconds / 10);
     while (state != BURN_DRIVE_IDLE) {
         reporter.Poll(state, progress);
+        EndWriteWhenAsked(grabber, drive, stream, ended);
         usleep(kPollMicroseconds);
         state = burn_drive_get_status(drive, &progress);
     }
     // libburn can refuse a write and still say it wrote well: its queue tells.
     return burn_drive_wrote_well(drive) != 0 && !TakeQueuedProblem(problem);
+}
+
+}  // namespace
+
+namespace {
+
+// What ended a write, in the order of blame: the person, then genisoimage where it failed first,
+// then the drive.
+struct WriteOutcome {
+    bool prepared = false, refused = false, wroteWell = false;
+    std::string problem;                 // libburn's reason, taken from its queue during the write
+    childprocess::ChildResult writer;    // genisoimage's end
+};
+
+// genisoimage failed on its own: by its exit code or a signal other than the broken pipe that a
+// drive which stopped reading leaves it (after a good write, a broken pipe means it had more than
+// it promised), or an image shorter than promised, counting what the drive never took.
+bool WriterFailedFirst(const WriteOutcome& outcome, const ImageStream& stream, std::int64_t bytes) {
+    const childprocess::ChildResult& w = outcome.writer;
+    if (w.signalled) return w.exitSignal != SIGPIPE || outcome.wroteWell;
+    if (w.exitCode != 0) return true;
+    return stream.received + stream.unread < bytes;
+}
+
+std::uint32_t WriteVerdict(const ErrorSink& error, StarBurnGrabber& grabber, const WriteOutcome& outcome,
+                           const ImageStream& stream, const StarBurnTree& tree, bool testWrite) {
+    if (!outcome.prepared)
+        return error.Fail(STARBURN_EXCEPTION_GENERIC, STARBURN_STATUS_NOT_ENOUGH_MEMORY,
+                          "the write could not be prepared");
+    if (outcome.refused) return error.Fail(STARBURN_EXCEPTION_UNSUPPORTED, STARBURN_STATUS_NOT_SUPPORTED, outcome.problem);
+    const bool whole = outcome.wroteWell && (testWrite || (stream.received >= tree.bytes && !outcome.writer.signalled &&
+                                                           outcome.writer.exitCode == 0));
+    if (whole) return STARBURN_OK;   // a cancel that came too late changes nothing
+    if (grabber.cancelRequested.load()) {
+        MostSevereMessage(nullptr);   // libburn's view of its own cancel says nothing more
+        return error.Fail(STARBURN_EXCEPTION_WRITE, STARBURN_STATUS_CANCELLED, "the write was cancelled");
+    }
+    if (stream.stalled.load()) {
+        MostSevereMessage(nullptr);
+        return error.Fail(STARBURN_EXCEPTION_FILE_SYSTEM, STARBURN_STATUS_GEN_FAILURE,
+                          "genisoimage made no progress streaming the image and was ended (a stalled folder?)");
+    }
+    // A writer that failed or stopped early left zeros in place of the image's end (and may be
+    // why the write failed): that is the reason to tell, not libburn's view of it. A writer that
+    // died of a broken pipe only followed a drive that had stopped: the drive's reason is told.
+    if (!testWrite && WriterFailedFirst(outcome, stream, tree.bytes)) {
+        MostSevereMessage(nullptr);
+        if (outcome.writer.signalled || outcome.writer.exitCode != 0)
+            return error.Fail(STARBURN_EXCEPTION_FILE_SYSTEM, STARBURN_STATUS_GEN_FAILURE,
+                              "genisoimage failed while streaming the image: " + LastLine(ReadFile(tree.errorFile)));
+        return error.Fail(
+            STARBURN_EXCEPTION_FILE_SYSTEM, STARBURN_STATUS_GEN_FAILURE,
+            "genisoimage wrote " + std::to_string(stream.received) + " bytes of " + std::to_string(tree.bytes));
+    }
+    if (!outcome.wroteWell)
+        return error.Fail(STARBURN_EXCEPTION_WRITE, STARBURN_STATUS_WRITE_FAULT,
+                          outcome.problem.empty() ? "the drive stopped writing" : outcome.problem);
+    return STARBURN_OK;
+}
+
+// Runs the prepared write; freeing the job closes the pipe, so a writer nobody reads from ends.
+void WriteStream(StarBurnGrabber& grabber, ImageStream& stream, const StarBurnTree& tree, bool testWrite,
+                 WriteOutcome& outcome) {
+    WriteJob job;
+    outcome.prepared = PrepareJob(job, grabber, grabber.drive, stream, testWrite);
+    char reasons[BURN_REASONS_LEN] = {};
+    outcome.refused = outcome.prepared && burn_precheck_write(job.options, job.disc, reasons, 0) <= 0;
+    if (outcome.refused) outcome.problem = std::string("the disc cannot take the write: ") + reasons;
+    if (!outcome.prepared || outcome.refused) return;
+    WriteReporter reporter(grabber, tree.bytes);
+    outcome.wroteWell = WriteJobOut(job, grabber, stream, reporter, outcome.problem);
+    reporter.End(outcome.wroteWell);
 }
 
 }  // namespace
@@ -397,42 +531,33 @@ MODULE_EXPORT std::uint32_t StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(StarB
     if (writer < 0)
         return error.Fail(STARBURN_EXCEPTION_FILE_SYSTEM, STARBURN_STATUS_FILE_NOT_FOUND,
                           "genisoimage could not be started");
-    std::string problem;
-    bool prepared = false, refused = false, wroteWell = false;
-    {
-        WriteJob job;   // freeing it closes the pipe, so a writer nobody reads from ends
-        prepared = PrepareJob(job, *grabber, drive, stream, testWrite != 0);
-        char reasons[BURN_REASONS_LEN] = {};
-        refused = prepared && burn_precheck_write(job.options, job.disc, reasons, 0) <= 0;
-        if (refused) problem = std::string("the disc cannot take the write: ") + reasons;
-        if (prepared && !refused) {
-            WriteReporter reporter(*grabber, tree->bytes);
-            wroteWell = WriteJobOut(job, drive, reporter, problem);
-            reporter.End(wroteWell);
-        }
-    }
+    stream.watch = std::make_unique<childprocess::StallWatch>(writer, StallLimit(), GraceTime());
+    WriteOutcome outcome;
+    WriteStream(*grabber, stream, *tree, testWrite != 0, outcome);
     if (stream.fd >= 0) close(stream.fd);   // no source took the pipe
-    int writerStatus = WaitForProgram(writer);
+    outcome.writer = childprocess::WaitChild(writer);
     grabber->performOpc = false;
-    if (!prepared)
-        return error.Fail(STARBURN_EXCEPTION_GENERIC, STARBURN_STATUS_NOT_ENOUGH_MEMORY,
-                          "the write could not be prepared");
-    if (refused) return error.Fail(STARBURN_EXCEPTION_UNSUPPORTED, STARBURN_STATUS_NOT_SUPPORTED, problem);
-    // A writer that failed or stopped early left zeros in place of the image's end (and may be
-    // why the write failed): that is the reason to tell, not libburn's view of it.
-    if (!testWrite && (writerStatus != 0 || stream.received < tree->bytes)) MostSevereMessage(nullptr);
-    if (!testWrite && writerStatus != 0)
-        return error.Fail(STARBURN_EXCEPTION_FILE_SYSTEM, STARBURN_STATUS_GEN_FAILURE,
-                          "genisoimage failed while streaming the image: " + LastLine(ReadFile(tree->errorFile)));
-    if (!testWrite && stream.received < tree->bytes)
-        return error.Fail(
-            STARBURN_EXCEPTION_FILE_SYSTEM, STARBURN_STATUS_GEN_FAILURE,
-            "genisoimage wrote " + std::to_string(stream.received) + " bytes of " + std::to_string(tree->bytes));
-    if (!wroteWell)
-        return error.Fail(STARBURN_EXCEPTION_WRITE, STARBURN_STATUS_WRITE_FAULT,
-                          problem.empty() ? "the write failed" : problem);
+    result = WriteVerdict(error, *grabber, outcome, stream, *tree, testWrite != 0);
+    grabber->cancelRequested = false;
+    if (result != STARBURN_OK) return result;
     Regrab(*grabber);
     return error.Succeed();
+}
+
+// Asks the grabber's running (or next) write to end; it fails with STARBURN_STATUS_CANCELLED
+// unless it was already whole.
+MODULE_EXPORT std::uint32_t StarBurn_CdvdBurnerGrabber_Cancel(StarBurnGrabber* grabber, char* text,
+                                                              std::uint32_t textSize, std::uint32_t* status,
+                                                              StarBurnCdbFailure*) {
+    CopyText(text, textSize, "");
+    if (status) *status = 0;
+    if (!grabber) {
+        CopyText(text, textSize, "no grabber");
+        if (status) *status = STARBURN_STATUS_INVALID_PARAMETER;
+        return STARBURN_EXCEPTION_INVALID_PARAMETER;
+    }
+    grabber->cancelRequested = true;
+    return STARBURN_OK;
 }
 
 // Track-at-once writing with multi-session off closes the disc itself.
@@ -489,4 +614,16 @@ MODULE_EXPORT std::uint32_t StarBurn_CdvdBurnerGrabber_Format(StarBurnGrabber* g
     }
     Regrab(*grabber);
     return error.Succeed();
+}
+
+namespace starburn {
+
+std::chrono::milliseconds StallLimit() { return std::chrono::milliseconds(stallMs.load()); }
+std::chrono::milliseconds GraceTime() { return std::chrono::milliseconds(graceMs.load()); }
+
+}  // namespace starburn
+
+MODULE_EXPORT void starburn_set_time_limits(int stall_ms, int grace_ms) {
+    stallMs.store(stall_ms > 0 ? stall_ms : kDefaultStallMs);
+    graceMs.store(grace_ms > 0 ? grace_ms : kDefaultGraceMs);
 }

@@ -114,6 +114,8 @@ void TCustomComboBox::UpdateEdit() {
     if (m_edit == nullptr) {
         m_edit = new TEdit(this);
         m_edit->SetBorderStyle(bsNone);
+        // The edit is a part of the box: Tab stops at the box, which hands the edit the focus.
+        m_edit->SetTabStop(false);
         m_edit->SetParentFont(true);
         m_edit->SetParent(this);
         m_syncingText = true;

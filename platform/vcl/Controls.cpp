@@ -566,6 +566,9 @@ TWinControl::~TWinControl() {
     Destroying();
     if (TCustomForm* f = GetParentForm(this); f != nullptr && f != this) f->ControlDestroying(this);
     while (!m_controls.empty()) delete m_controls.back();
+    // Leave the parent while still a windowed control: once only the TControl part is left, the
+    // parent could no longer tell that we are on its tab order list.
+    if (GetParent() != nullptr) GetParent()->RemoveControl(this);
     DestroyWnd();
 }
 
@@ -612,9 +615,10 @@ void TWinControl::RemoveControl(TControl* AControl) {
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
         if (TCustomForm* f = GetParentForm(this)) f->ControlDestroying(w);
-        std::erase(m_tabList, w);
         if (w->HasBridge()) w->Bridge()->SetParentWidget(nullptr);
     }
+    // By identity, whatever is left of the control's type: the list must never keep a freed one.
+    std::erase_if(m_tabList, [AControl](TWinControl* w) { return static_cast<TControl*>(w) == AControl; });
     std::erase(m_controls, AControl);
     if (g_hoverControl == AControl) g_hoverControl = nullptr;
     AControl->m_parent = nullptr;
@@ -887,6 +891,9 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
         i = GoForward ? (i + 1) % n : (i - 1 + n) % n;
         TWinControl* c = list[static_cast<size_t>(i)];
         if (c == CurControl) break;
+        // A control holding the focus inside another (a combo box's edit) moves past its holder,
+        // which would only hand the focus back to it.
+        if (CurControl != nullptr && c->ContainsControl(CurControl)) continue;
         if (c->CanFocus() && (!CheckTabStop || c->m_tabStop) && (!CheckParent || c->GetParent() == this))
             return c;
     }

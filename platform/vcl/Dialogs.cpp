@@ -4,15 +4,42 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 
+namespace {
+// The VCL keeps these words as resource strings a translated program replaces; so do we.
+TMsgDlgWords g_msgDlgWords;
+}  // namespace
+
+void SetMsgDlgWords(const TMsgDlgWords& Words) { g_msgDlgWords = Words; }
+
+const TMsgDlgWords& GetMsgDlgWords() { return g_msgDlgWords; }
+
 String MessageDlgCaption(TMsgDlgType DlgType) {
     switch (DlgType) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtInformation: return "Information";
-    case mtConfirmation: return "Confirm";
+    case mtWarning: return g_msgDlgWords.Warning;
+    case mtError: return g_msgDlgWords.Error;
+    case mtInformation: return g_msgDlgWords.Information;
+    case mtConfirmation: return g_msgDlgWords.Confirm;
     case mtCustom: break;
     }
     return Application != nullptr ? Application->GetTitle() : String();
+}
+
+String MessageDlgButtonCaption(TMsgDlgBtn Button) {
+    const TMsgDlgWords& w = g_msgDlgWords;
+    switch (Button) {
+    case TMsgDlgBtn::mbYes: return w.Yes;
+    case TMsgDlgBtn::mbNo: return w.No;
+    case TMsgDlgBtn::mbOK: return w.OK;
+    case TMsgDlgBtn::mbCancel: return w.Cancel;
+    case TMsgDlgBtn::mbAbort: return w.Abort;
+    case TMsgDlgBtn::mbRetry: return w.Retry;
+    case TMsgDlgBtn::mbIgnore: return w.Ignore;
+    case TMsgDlgBtn::mbAll: return w.All;
+    case TMsgDlgBtn::mbNoToAll: return w.NoToAll;
+    case TMsgDlgBtn::mbYesToAll: return w.YesToAll;
+    case TMsgDlgBtn::mbHelp: return w.Help;
+    }
+    return String();
 }
 
 int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {

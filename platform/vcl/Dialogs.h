@@ -9,9 +9,33 @@
 
 class TStrings;
 
-// The caption MessageDlg gives a type: "Warning", "Error", "Information", "Confirm", and the
-// application's title for mtCustom.
+// The words of message boxes: the caption of each type and the word on each button ('&' marks
+// the access key). English until the program gives those of its interface language.
+struct TMsgDlgWords {
+    String Warning = "Warning";
+    String Error = "Error";
+    String Information = "Information";
+    String Confirm = "Confirm";
+    String Yes = "&Yes";
+    String No = "&No";
+    String OK = "OK";
+    String Cancel = "Cancel";
+    String Abort = "&Abort";
+    String Retry = "&Retry";
+    String Ignore = "&Ignore";
+    String All = "&All";
+    String NoToAll = "N&o to All";
+    String YesToAll = "Yes to &All";
+    String Help = "&Help";
+};
+void SetMsgDlgWords(const TMsgDlgWords& Words);
+const TMsgDlgWords& GetMsgDlgWords();
+
+// The caption MessageDlg gives a type: "Warning", "Error", "Information", "Confirm" (or the
+// words set for them), and the application's title for mtCustom.
 String MessageDlgCaption(TMsgDlgType DlgType);
+// The word on a message box's button, from the words set.
+String MessageDlgButtonCaption(TMsgDlgBtn Button);
 // Asks with the buttons given (OK when none) and returns the mr* value of the one pressed.
 // HelpCtx is accepted and ignored (there is no help system).
 int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx = 0);

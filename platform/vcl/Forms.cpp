@@ -291,12 +291,14 @@ bool TCustomForm::HandleDialogKey(TMessage& Message) {
     if (shift.Contains(ssAlt)) return false;
     Word key = static_cast<Word>(Message.WParam);
     if (key == VK_TAB && !shift.Contains(ssCtrl)) {
+        m_showFocusCues = true;
         SelectNext(m_activeControl, !shift.Contains(ssShift), true);
         Message.Result = 1;
         return true;
     }
     if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
         if (m_activeControl != nullptr && m_activeControl->GetParent() != nullptr) {
+            m_showFocusCues = true;
             m_activeControl->GetParent()->SelectNext(m_activeControl, key == VK_RIGHT || key == VK_DOWN, false);
             Message.Result = 1;
         }
@@ -363,6 +365,9 @@ bool TCustomForm::Active() const {
 
 TModalResult TCustomForm::ShowModal() {
     if (GetVisible() || m_modal) throw EInvalidOperation("Cannot make a visible window modal");
+    // The button that opened the dialog never hears its release behind the dialog: it lets go
+    // of the mouse now, or every later click would still go to it.
+    SetCaptureControl(nullptr);
     m_modalResult = mrNone;
     m_modal = true;
     TModalResult result = mrNone;
@@ -403,6 +408,11 @@ TModalResult TCustomForm::RunModalLoop() {
     TModalResult result = m_modalResult;
     Bridge()->SetModal(false);
     Hide();
+    // As when a dialog closes on the desktop: the window it covered has the keyboard again,
+    // also where no window manager hands it back.
+    if (TCustomForm* beneath = Screen != nullptr ? Screen->GetActiveForm() : nullptr;
+        beneath != nullptr && beneath != this && beneath->HasBridge() && !beneath->m_popupWindow)
+        beneath->Bridge()->Activate();
     return result;
 }
 
@@ -452,7 +462,14 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
         Control->Perform(WM_SETFOCUS, reinterpret_cast<WPARAM>(oldWindow), 0);
         if (m_activeControl != Control) return;
     }
+    InvalidateFocusChain(old);
+    InvalidateFocusChain(Control);
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+}
+
+void TCustomForm::InvalidateFocusChain(TWinControl* Control) {
+    // A control shows whether it, or a part inside it (a combo box's edit), holds the focus.
+    for (TWinControl* c = Control; c != nullptr && c != this; c = c->GetParent()) c->Invalidate();
 }
 
 void TCustomForm::SetWindowRegion(HRGN Region) {

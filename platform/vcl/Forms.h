@@ -41,6 +41,9 @@ class TCustomForm : public TWinControl {
     void SetAlphaBlendValue(int v);
     bool GetKeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool v) { m_keyPreview = v; }
+    // As desktop dialogs do, focus rectangles that a control draws only for keyboard users
+    // show once the keyboard has moved the focus in this window.
+    bool GetShowFocusCues() const { return m_showFocusCues; }
     TMainMenu* GetMenu() const { return m_menu; }
     void SetMenu(TMainMenu* v) { m_menu = v; }
 
@@ -160,6 +163,7 @@ private:
     void PlaceOnScreen();
     TModalResult RunModalLoop();
     bool HandleDialogKey(TMessage& Message);
+    void InvalidateFocusChain(TWinControl* Control);
     void ApplyWindowStyle();
     void ApplyPaintedFrame();
     void PaintChildCaption(TCanvas* Window);
@@ -185,6 +189,7 @@ private:
     bool m_alphaBlend = false;
     int m_alphaBlendValue = 255;
     bool m_keyPreview = false;
+    bool m_showFocusCues = false;
     TMainMenu* m_menu = nullptr;
     TModalResult m_modalResult = mrNone;
     bool m_modal = false;

@@ -513,6 +513,19 @@ void TCustomDrawGrid::Paint() {
         if (r.Top + area.Top >= area.Bottom) break;
         drawRow(row);
     }
+    // A row-selecting grid wears the focus rectangle around its selection, as a whole row.
+    if (m_defaultDrawing && focused && m_options.Contains(goRowSelect) && sel.Top >= m_fixedRows &&
+        sel.Top < GetRowCount() && sel.Right >= 0) {
+        const int left = std::max(sel.Left, std::max(m_fixedCols, m_leftCol));
+        TRect box = layout.CellRect(left, sel.Top);
+        const TRect last = layout.CellRect(std::min(sel.Right, GetColCount() - 1), std::min(sel.Bottom, GetRowCount() - 1));
+        if (!box.IsEmpty() && !last.IsEmpty()) {
+            box.Right = last.Right;
+            box.Bottom = last.Bottom;
+            OffsetRect(box, area.Left, area.Top);
+            c->DrawFocusRect(box);
+        }
+    }
     c->RestoreDC(saved);
     if (VScrollVisible()) {
         SCROLLINFO info;

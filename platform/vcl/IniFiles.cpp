@@ -57,10 +57,6 @@ bool TCustomIniFile::ValueExists(const String& Section, const String& Ident) {
 
 namespace {
 
-std::atomic<unsigned long long> g_linesExamined{0};
-
-void Examined(std::size_t Lines) { g_linesExamined.fetch_add(Lines, std::memory_order_relaxed); }
-
 struct TIniLine {
     enum Kind { Other, Section, Key } kind = Other;
     String raw;    // the line as it stands in the file, without its line break
@@ -106,7 +102,6 @@ TIniDoc ParseDoc(String text) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == String::npos) end = text.size();
         doc.lines.push_back(ParseLine(text.substr(start, end - start)));
-        Examined(1);
         start = end + ((end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ? 2 : 1);
     }
     return doc;
@@ -134,7 +129,6 @@ String QuotedForWrite(const String& v) {
 
 int FindSection(const TIniDoc& doc, const String& section, int from = 0) {
     for (int i = from; i < static_cast<int>(doc.lines.size()); ++i) {
-        Examined(1);
         if (doc.lines[static_cast<size_t>(i)].kind == TIniLine::Section &&
             SameText(doc.lines[static_cast<size_t>(i)].name, section))
             return i;
@@ -146,7 +140,6 @@ int FindSection(const TIniDoc& doc, const String& section, int from = 0) {
 int SectionEnd(const TIniDoc& doc, int header) {
     int i = header + 1;
     while (i < static_cast<int>(doc.lines.size()) && doc.lines[static_cast<size_t>(i)].kind != TIniLine::Section) ++i;
-    Examined(static_cast<std::size_t>(i - header));
     return i;
 }
 
@@ -202,7 +195,6 @@ TIniIndex BuildIndex(const TIniDoc& doc) {
             index.spans[header].lastKey = i;
         }
     }
-    Examined(doc.lines.size());
     return index;
 }
 
@@ -211,7 +203,6 @@ std::vector<const TIniLine*> SectionKeys(const TIniDoc& doc, const TIniIndex& in
     std::vector<const TIniLine*> keys;
     if (header < 0) return keys;
     const int end = index.Span(header).end;
-    Examined(static_cast<std::size_t>(end - header));
     for (int i = header + 1; i < end; ++i) {
         const TIniLine& l = doc.lines[static_cast<size_t>(i)];
         if (l.kind == TIniLine::Key && index.Key(header, l.name) == i) keys.push_back(&l);
@@ -256,15 +247,17 @@ TFileSignature SignatureOf(const String& path) {
     return s;
 }
 
-// Reads the whole file; returns 0, or the errno that stopped it.
+// Reads the whole file; returns 0, or the errno that stopped it. Only a regular file is read:
+// a FIFO in its place would wait for a writer for ever.
 int ReadWholeFile(const String& path, String& text) {
     text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const int kind = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (kind != 0) {
         ::close(fd);
-        return EISDIR;
+        return kind;
     }
     char buf[8192];
     int err = 0;
@@ -514,7 +507,11 @@ void TIniFile::DeleteKey(const String& Section, const String& Ident) {
 TMemIniFile::TMemIniFile(const String& FileName)
     : TCustomIniFile(FileName), m_state(std::make_unique<TIniFileState>()) {
     String text;
-    if (ReadWholeFile(FileName, text) != 0) text.clear();
+    const int err = ReadWholeFile(FileName, text);
+    // Only a missing file starts empty: one that is there but unreadable must not be replaced
+    // by the few keys written to memory.
+    if (err != 0 && err != ENOENT) m_readError = err;
+    if (err != 0) text.clear();
     TIniDoc doc = ParseDoc(text);
     Take(*m_state, std::move(doc), std::move(text), SignatureOf(FileName));
 }
@@ -590,12 +587,10 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
 }
 
 void TMemIniFile::UpdateFile() {
+    if (m_readError != 0)
+        throw EIniFileException("Cannot read the INI file \"" + FileName() + "\": " + SysErrorMessage(m_readError));
     if (!m_changed && FileExists(FileName())) return;
     const int err = SaveAtomically(FileName(), SerializeDoc(m_state->doc));
     if (err != 0) throw EIniFileException("Cannot save the INI file \"" + FileName() + "\": " + SysErrorMessage(err));
     m_changed = false;
 }
-
-namespace IniFilesWork {
-unsigned long long LinesExamined() { return g_linesExamined.load(std::memory_order_relaxed); }
-}  // namespace IniFilesWork

@@ -2,7 +2,8 @@
 //
 // Sections and keys compare without case; the first of duplicate sections or keys answers;
 // blanks around names and values are dropped and one pair of surrounding quotes is taken off a
-// value; lines starting with ';' are comments. A missing or unreadable file reads as empty.
+// value; lines starting with ';' are comments. A missing or unreadable file reads as empty
+// (a write never replaces one that could not be read).
 // A file's sections and keys are indexed once per version of the file, so a lookup does not
 // grow with the size of its section.
 // Each write of a TIniFile is saved at once through a temporary file and a rename, changing only its own
@@ -79,7 +80,7 @@ private:
 // one step (all the writes or none of them). Reads answer from memory.
 class TMemIniFile : public TCustomIniFile {
     VCL_CLASS(TMemIniFile)
-    // Reads the file now; a missing or unreadable file starts empty.
+    // Reads the file now; a missing or unreadable file starts empty (reads answer defaults).
     explicit TMemIniFile(const String& FileName);
     ~TMemIniFile() override;
 
@@ -93,7 +94,7 @@ class TMemIniFile : public TCustomIniFile {
     void EraseSection(const String& Section) override;
     void DeleteKey(const String& Section, const String& Ident) override;
     // Replaces the file with the text in memory; raises EIniFileException, naming the file, and
-    // leaves the file as it was, when it cannot be saved.
+    // leaves the file as it was, when it cannot be saved or was there but could not be read.
     void UpdateFile() override;
 
 private:
@@ -101,10 +102,5 @@ private:
     std::unique_ptr<TIniFileState> m_state;
     bool m_changed = false;
     bool m_stale = false;
+    int m_readError = 0;   // the errno of reading a file that is there, 0 when read or missing
 };
-
-// Lines the INI code has looked at since the program started: what a read or a write costs,
-// counted rather than timed.
-namespace IniFilesWork {
-unsigned long long LinesExamined();
-}

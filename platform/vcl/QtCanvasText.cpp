@@ -1,9 +1,14 @@
 #include "platform/vcl/QtCanvasText.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -145,6 +150,83 @@ TextLayout LayoutFor(const String& Text, UINT Format, const QFontMetrics& fm, in
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
+// GDI's fonts hold the accents of capitals inside their ascent (the internal leading); the
+// stand-in fonts let them rise a pixel or two above it, where a label's own top edge cut them
+// off ("Änderung" read "Anderung"). Every line box gets that much more room above.
+int AccentRoom(const QFontMetrics& fm) {
+    static const QString capitals = QString::fromUtf8("\xC3\x80\xC3\x81\xC3\x82\xC3\x83\xC3\x84\xC3\x85\xC3\x89\xC3\x8A"
+                                                      "\xC3\x8E\xC3\x94\xC3\x96\xC3\x9B\xC3\x9C\xC3\x9D");
+    return std::max(0, -fm.tightBoundingRect(capitals).top() - fm.ascent());
+}
+
+// How far a block's glyphs move down inside its taller box: all the room for text at the top,
+// half of it for text centred, none for text at the bottom (the box grows upwards instead).
+int AccentShift(int Flags, int Room) {
+    if (Flags & Qt::AlignBottom) return 0;
+    if (Flags & Qt::AlignVCenter) return Room - Room / 2;
+    return Room;
+}
+
+// The text as it shows (prefix marks taken out when the flags handle them) with, for each shown
+// character, where its piece of the original text starts (at its '&' when it has one).
+struct TShownText {
+    QString shown;
+    std::vector<int> from;
+};
+
+TShownText ShownText(const QString& Text, bool Prefixes) {
+    TShownText t;
+    for (int i = 0; i < Text.size(); ++i) {
+        const int start = i;
+        if (Prefixes && Text[i] == '&') {
+            if (++i >= Text.size()) break;
+        }
+        t.shown += Text[i];
+        t.from.push_back(start);
+    }
+    return t;
+}
+
+// The lines of a block as the toolkit breaks them, each as a piece of the original text (prefix
+// marks kept), so that each can be drawn on its own line.
+QStringList BlockLines(const TextLayout& l, const QFont& font, int Width) {
+    const bool prefixes = (l.flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) != 0;
+    QStringList lines;
+    for (const QString& paragraph : l.text.split('\n')) {
+        if (!(l.flags & Qt::TextWordWrap)) {
+            lines << paragraph;
+            continue;
+        }
+        const TShownText t = ShownText(paragraph, prefixes);
+        QTextLayout layout(t.shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        std::vector<std::pair<int, int>> spans;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, Width));
+            spans.emplace_back(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        if (spans.empty()) lines << QString();
+        for (const auto& [start, length] : spans) {
+            const int from = start < static_cast<int>(t.from.size()) ? t.from[static_cast<size_t>(start)] : paragraph.size();
+            const int end = start + length < static_cast<int>(t.from.size()) ? t.from[static_cast<size_t>(start + length)]
+                                                                              : paragraph.size();
+            QString piece = paragraph.mid(from, end - from);
+            while (piece.endsWith(' ')) piece.chop(1);
+            lines << piece;
+        }
+    }
+    return lines;
+}
+
+// The flags one line of a block is drawn with: its horizontal alignment and prefix handling.
+int LineFlags(int Flags) {
+    return (Flags & ~(Qt::AlignVertical_Mask | Qt::TextWordWrap)) | Qt::AlignTop | Qt::TextSingleLine;
+}
+
 }  // namespace
 
 // ---- shapes -----------------------------------------------------------------------------------
@@ -163,7 +245,7 @@ std::vector<Byte> MaskShapeOutline(const TMaskShapeGeometry& Shape, const TRect&
 
 TTextLineMetrics MeasureTextLine(const TFont& Font, const String& Text) {
     QFontMetrics fm(FontToQFont(Font));
-    return {fm.horizontalAdvance(ToQ(Text)), fm.height()};
+    return {fm.horizontalAdvance(ToQ(Text)), fm.height() + AccentRoom(fm)};
 }
 
 std::vector<Byte> MaskTextLine(const TFont& Font, const String& Text, const TRect& Area, TPoint TopLeft) {
@@ -173,7 +255,7 @@ std::vector<Byte> MaskTextLine(const TFont& Font, const String& Text, const TRec
     QPainter p(&img);
     p.setFont(font);
     p.setPen(Covered);
-    p.drawText(QPoint(TopLeft.x - Area.Left, TopLeft.y - Area.Top + fm.ascent()), ToQ(Text));
+    p.drawText(QPoint(TopLeft.x - Area.Left, TopLeft.y - Area.Top + AccentRoom(fm) + fm.ascent()), ToQ(Text));
     p.end();
     return Coverage(img);
 }
@@ -186,7 +268,9 @@ TSize MeasureTextBlock(const TFont& Font, const String& Text, UINT Format, const
     int flags = (l.flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) | Qt::AlignLeft | Qt::AlignTop;
     QRect limit(0, 0, wrap ? std::max(1, Rect.Width()) : 1 << 20, 1 << 20);
     QRect br = fm.boundingRect(limit, flags, l.text);
-    return {br.width(), br.height()};
+    const QStringList lines = BlockLines(l, FontToQFont(Font), Rect.Width());
+    // Each line holds the room for accents, as each line of GDI's fonts does.
+    return {br.width(), static_cast<int>(lines.size()) * (fm.height() + AccentRoom(fm))};
 }
 
 bool TextBlockBounds(const TFont& Font, const String& Text, UINT Format, const TRect& Rect, TRect& Bounds) {
@@ -195,7 +279,14 @@ bool TextBlockBounds(const TFont& Font, const String& Text, UINT Format, const T
     Bounds = TRect{};
     if (l.text.isEmpty()) return false;
     QRect b = fm.boundingRect(ToQRect(Rect), l.flags, l.text);
-    Bounds = TRect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    const int room = AccentRoom(fm);
+    const QStringList lines = BlockLines(l, FontToQFont(Font), Rect.Width());
+    if (lines.size() > 1) {
+        Bounds = TRect{b.left(), Rect.Top, b.left() + b.width(), Rect.Top + static_cast<int>(lines.size()) * (fm.height() + room)};
+        return true;
+    }
+    const int top = b.top() - (room - AccentShift(l.flags, room));
+    Bounds = TRect{b.left(), top, b.left() + b.width(), top + b.height() + room};
     return true;
 }
 
@@ -208,7 +299,17 @@ std::vector<Byte> MaskTextBlock(const TFont& Font, const String& Text, UINT Form
     QPainter p(&img);
     p.setFont(font);
     p.setPen(Covered);
-    p.drawText(ToQRect(Rect).translated(-Area.Left, -Area.Top), l.flags, l.text);
+    const int room = AccentRoom(fm);
+    const QStringList lines = BlockLines(l, font, Rect.Width());
+    if (lines.size() > 1) {
+        // Line by line, each a line box with its room above, as the block was measured.
+        const QRect box = ToQRect(Rect).translated(-Area.Left, -Area.Top);
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QRect(box.left(), box.top() + i * (fm.height() + room) + room, box.width(), fm.height()),
+                       LineFlags(l.flags), lines[i]);
+    } else {
+        p.drawText(ToQRect(Rect).translated(-Area.Left, -Area.Top + AccentShift(l.flags, room)), l.flags, l.text);
+    }
     p.end();
     return Coverage(img);
 }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtGraphics.h"
 #include "platform/vcl/SysUtils.h"
@@ -116,20 +117,31 @@ constexpr ButtonMap kButtons[] = {
     {mbHelp, QMessageBox::Help, mrNone},
 };
 
+using TBoxButtons = std::vector<std::pair<QAbstractButton*, TModalResult>>;
+
+// Adds the buttons asked for, in the VCL's order, each with the word of the interface
+// language (the toolkit's own words would stay English), and answers what each one returns.
+TBoxButtons AddMessageBoxButtons(QMessageBox& box, TMsgDlgButtons Buttons) {
+    TBoxButtons results;
+    if (Buttons.Empty()) Buttons = {mbOK};
+    for (const ButtonMap& m : kButtons) {
+        if (!Buttons.Contains(m.button)) continue;
+        const QString word = Q(MessageDlgButtonCaption(m.button));
+        QAbstractButton* b = m.qt != QMessageBox::NoButton
+                                 ? static_cast<QAbstractButton*>(box.addButton(m.qt))
+                                 : static_cast<QAbstractButton*>(box.addButton(word, QMessageBox::AcceptRole));
+        b->setText(word);
+        results.emplace_back(b, m.result);
+    }
+    return results;
+}
+
 class TQtInteraction : public TInteractionService {
 public:
     TModalResult MessageBox(const String& Text, const String& Caption, TMsgDlgType DlgType,
                             TMsgDlgButtons Buttons) override {
         QMessageBox box(IconOf(DlgType), Q(Caption), Q(Text), QMessageBox::NoButton, DialogParent());
-        std::vector<std::pair<QAbstractButton*, TModalResult>> results;
-        if (Buttons.Empty()) Buttons = {mbOK};
-        for (const ButtonMap& m : kButtons) {
-            if (!Buttons.Contains(m.button)) continue;
-            QAbstractButton* b = m.qt != QMessageBox::NoButton
-                                     ? static_cast<QAbstractButton*>(box.addButton(m.qt))
-                                     : static_cast<QAbstractButton*>(box.addButton(QStringLiteral("&All"), QMessageBox::AcceptRole));
-            results.emplace_back(b, m.result);
-        }
+        const TBoxButtons results = AddMessageBoxButtons(box, Buttons);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         for (auto& [button, result] : results)
@@ -195,4 +207,22 @@ public:
 TInteractionService* QtInteractionService() {
     static TQtInteraction service;
     return &service;
+}
+
+std::vector<String> QtDialogs_DescribeMessageBox(const String& Caption, TMsgDlgButtons Buttons) {
+    QMessageBox box(QMessageBox::NoIcon, Q(Caption), QString(), QMessageBox::NoButton);
+    std::vector<String> lines{S(box.windowTitle())};
+    for (const auto& [button, result] : AddMessageBoxButtons(box, Buttons)) lines.push_back(S(button->text()));
+    return lines;
+}
+
+void QtDialogs_RenderMessageBox(const String& Text, const String& Caption, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                                TBitmap* Out) {
+    QMessageBox box(IconOf(DlgType), Q(Caption), Q(Text), QMessageBox::NoButton);
+    AddMessageBoxButtons(box, Buttons);
+    box.show();   // the box wraps its text and takes its size as it shows
+    QApplication::processEvents();
+    QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    box.hide();
+    QImageToBitmap(image, *Out);
 }

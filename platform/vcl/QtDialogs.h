@@ -20,6 +20,13 @@ std::vector<String> VclFilterToQtFilters(const String& Filter);
 // The same, joined with ";;" as QFileDialog takes it.
 String VclFilterToQt(const String& Filter);
 
+// The message box MessageDlg would show, without showing it: its title, then the words on its
+// buttons in their order.
+std::vector<String> QtDialogs_DescribeMessageBox(const String& Caption, TMsgDlgButtons Buttons);
+// Paints that message box, with its text and icon, into Out.
+void QtDialogs_RenderMessageBox(const String& Text, const String& Caption, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                                TBitmap* Out);
+
 // Shows Menu's visible items as a toolkit popup at a screen point and returns the chosen item
 // (nullptr when dismissed). Owner-drawn menus paint each item through the item's measure and
 // draw events. Defined in QtMenus.cpp.

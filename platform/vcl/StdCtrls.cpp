@@ -288,7 +288,9 @@ void TCustomEdit::PushText() {
 }
 
 void TCustomEdit::PushSelection() {
-    if (m_view) m_view->SetSelection(m_anchor, m_caret);
+    // As the system's edit: without the focus it shows no selection unless told to keep it.
+    const bool hidden = m_hideSelection && !Focused();
+    if (m_view) m_view->SetSelection(hidden ? m_caret : m_anchor, m_caret);
 }
 
 void TCustomEdit::PushLook() {
@@ -334,6 +336,11 @@ void TCustomEdit::Dispatch(TMessage& Message) {
             if (Message.WParam != 0) EditChar(static_cast<char>(Message.WParam));
             return;
         case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            TWinControl::Dispatch(Message);
+            PushSelection();
+            return;
         case WM_CUT: DoCut(); return;
         case WM_COPY: DoCopy(); return;
         case WM_PASTE: DoPaste(); return;

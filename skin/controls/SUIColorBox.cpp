@@ -77,6 +77,7 @@ void TsuiCustomColorBox::PopulateList() {
     if (!m_styles.Contains(cbExtendedColors)) deleteRange(16, 19);
     if (!m_styles.Contains(cbStandardColors)) deleteRange(0, 15);
     if (m_styles.Contains(cbCustomColor)) items->InsertObject(0, "Custom...", ColorObject(custom));
+    if (OnGetColors) OnGetColors(this, items);
     SetSelected(selection);
     items->EndUpdate();
     m_needsPopulate = false;

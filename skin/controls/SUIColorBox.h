@@ -8,6 +8,8 @@
 //   ... Colors->GetSelected() ...        // 0xFF000000 when nothing is chosen
 #pragma once
 
+#include <functional>
+
 #include "skin/controls/SUIComboBox.h"
 
 enum class TColorBoxStyleE { cbStandardColors, cbExtendedColors, cbSystemColors, cbIncludeNone, cbIncludeDefault,
@@ -45,6 +47,13 @@ class TsuiCustomColorBox : public TsuiCustomComboBox {
     void SetNoneColorColor(TColor Value);
     TColor GetColor(int Index) const;
     String GetColorName(int Index) const;
+    // Fills the list again, as a change of style does; a program whose colour names changed
+    // (another interface language) calls it.
+    void Repopulate() { PopulateList(); }
+
+    // Fired once the list is filled, before the selection is put back: the program may change
+    // the names (into its interface language) or the items. Each item's colour is its object.
+    std::function<void(TObject* Sender, TStrings* Items)> OnGetColors;
 
 protected:
     void CreateWnd() override;

@@ -2,6 +2,7 @@
 
 #include "platform/db/DBCtrls.h"
 #include "skin/controls/SUIControlLook.h"
+#include "skin/core/Suipublic.h"
 
 TPoint SUIComboArrowOrigin(const TRect& R) { return TPoint{(R.Right - R.Left) / 2 + R.Left - 3, (R.Bottom - R.Top) / 2}; }
 
@@ -84,6 +85,7 @@ void TsuiComboSkin<Base>::DrawButton(TCanvas* Canvas) {
     InflateRect(client, -1, -1);
     Canvas->GetBrush()->SetColor(this->GetColor());
     Canvas->FrameRect(client);
+    if (SUIHoldsFocus(this)) SUIDrawFocusFrame(Canvas, client, this->GetColor());
     // There is no desktop surface to draw on: the dropped list's own window wears the frame.
     if (this->GetDroppedDown() && this->DropDownWindow() != nullptr) this->DropDownWindow()->SetColor(m_borderColor);
     const TRect& r = info.rcButton;

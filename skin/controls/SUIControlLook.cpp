@@ -16,9 +16,12 @@ TsuiControlColors SUIControlColors(const TsuiThemeValues& Theme) {
     return c;
 }
 
-void SUIDrawBorderAfterPaint(TWinControl* Control, const TMessage& Message, TColor BorderColor, bool DrawInner) {
+void SUIDrawBorderAfterPaint(TWinControl* Control, const TMessage& Message, TColor BorderColor, bool DrawInner,
+                             TsuiFocusFrame FocusFrame) {
     if (Message.Msg != WM_PAINT && Message.Msg != WM_ERASEBKGND) return;
     if (Message.WParam == 0 || Control == nullptr) return;
     auto* canvas = reinterpret_cast<TCanvas*>(Message.WParam);
     DrawControlBorder(Control, canvas, BorderColor, Control->GetColor(), DrawInner);
+    if (DrawInner && FocusFrame == sffInner && SUIHoldsFocus(Control))
+        SUIDrawFocusFrame(canvas, Rect(1, 1, Control->GetWidth() - 1, Control->GetHeight() - 1), Control->GetColor());
 }

@@ -54,4 +54,9 @@ TsuiControlColors SUIControlColors(const TsuiThemeValues& Theme);
 // To be called after the inherited handling of every message: after WM_PAINT and
 // WM_ERASEBKGND (whose WParam is the canvas) it draws the flat border, BorderColor around the
 // whole window and, with DrawInner, the control's Color just inside it; other messages pass.
-void SUIDrawBorderAfterPaint(TWinControl* Control, const TMessage& Message, TColor BorderColor, bool DrawInner);
+// With DrawInner and FocusFrame sffInner, a dotted focus frame runs along the inner ring while the
+// control (or its edit) holds the focus; a control that marks its focused item itself (a list
+// box) passes sffNone.
+enum TsuiFocusFrame { sffNone, sffInner };
+void SUIDrawBorderAfterPaint(TWinControl* Control, const TMessage& Message, TColor BorderColor, bool DrawInner,
+                             TsuiFocusFrame FocusFrame = sffInner);

@@ -51,6 +51,10 @@ template <class Base>
 void TsuiGridSkin<Base>::Paint() {
     Base::Paint();
     DrawControlBorder(this, this->GetCanvas(), m_borderColor, this->GetColor(), !IsStringGrid());
+    // Without a cell to wear the focus rectangle, the grid's edge wears it.
+    const bool noCell = this->GetRowCount() <= this->GetFixedRows() || this->GetColCount() <= this->GetFixedCols();
+    if (noCell && this->Focused())
+        SUIDrawFocusFrame(this->GetCanvas(), Rect(1, 1, this->GetWidth() - 1, this->GetHeight() - 1), this->GetColor());
 }
 
 template <class Base>

@@ -15,7 +15,8 @@ void TsuiListSkin<Base>::SetUIStyle(TsuiUIStyle Value) {
 template <class Base>
 void TsuiListSkin<Base>::Dispatch(TMessage& Message) {
     Base::Dispatch(Message);
-    SUIDrawBorderAfterPaint(this, Message, m_borderColor, true);
+    // The focused item wears the focus rectangle.
+    SUIDrawBorderAfterPaint(this, Message, m_borderColor, true, sffNone);
     m_bars.AfterMessage(Message);
 }
 

@@ -434,7 +434,9 @@ void TsuiImageButton::PaintPic(TCanvas* ACanvas, TBitmap* Bitmap) {
 }
 
 void TsuiImageButton::PaintFocus(TCanvas* ACanvas) {
-    if (m_drawFocused) TsuiCustomButton::PaintFocus(ACanvas);
+    // The pictures have no focused state: once the keyboard moves the focus, a person must see
+    // where it went.
+    if (m_drawFocused || SUIShowsFocusCues(this)) TsuiCustomButton::PaintFocus(ACanvas);
 }
 
 // ---- TsuiButton ---------------------------------------------------------------------------------

@@ -379,6 +379,40 @@ void DrawControlBorder(TWinControl* Control, TCanvas* Canvas, TColor BorderColor
     Canvas->GetBrush()->Assign(&saved);
 }
 
+// ---- focus ----
+
+bool SUIHoldsFocus(TWinControl* Control) {
+    TCustomForm* form = GetParentForm(Control);
+    return Control != nullptr && form != nullptr && Control->ContainsControl(form->GetActiveControl());
+}
+
+bool SUIShowsFocusCues(TControl* Control) {
+    TCustomForm* form = GetParentForm(Control);
+    return form != nullptr && form->GetShowFocusCues();
+}
+
+TColor SUIFocusDotColor(TColor Under) {
+    const COLORREF rgb = ColorToRGB(Under);
+    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    return r * 299 + g * 587 + b * 114 >= 128000 ? clBlack : clWhite;
+}
+
+void SUIDrawFocusFrame(TCanvas* Canvas, const TRect& Rect, TColor Under) {
+    if (Canvas == nullptr || Rect.Width() <= 0 || Rect.Height() <= 0) return;
+    const TColor dot = SUIFocusDotColor(Under);
+    auto put = [&](int x, int y) {
+        if (((x + y) & 1) == 0) Canvas->SetPixels(x, y, dot);
+    };
+    for (int x = Rect.Left; x < Rect.Right; ++x) {
+        put(x, Rect.Top);
+        put(x, Rect.Bottom - 1);
+    }
+    for (int y = Rect.Top + 1; y < Rect.Bottom - 1; ++y) {
+        put(Rect.Left, y);
+        put(Rect.Right - 1, y);
+    }
+}
+
 // ---- window shapes ----
 
 HRGN CreateBitmapRegion(TBitmap* Bitmap, TColor TransparentColor) {

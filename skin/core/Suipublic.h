@@ -99,6 +99,19 @@ void RoundPicture3(TBitmap* Bitmap);
 void DrawControlBorder(TWinControl* Control, TCanvas* Canvas, TColor BorderColor, TColor InnerColor,
                        bool DrawInner);
 
+// ---- focus ----
+
+// Whether Control, or a part inside it (a combo box's edit), holds its window's focus.
+bool SUIHoldsFocus(TWinControl* Control);
+// Whether the keyboard has moved the focus in Control's window: pictures that show no focus of
+// their own (image buttons) draw their focus rectangle from then on.
+bool SUIShowsFocusCues(TControl* Control);
+// The dot colour of a focus frame over Under: black over light colours, white over dark ones.
+TColor SUIFocusDotColor(TColor Under);
+// A dotted one-pixel frame along the inside of Rect, as desktop controls mark their focus; the
+// dots take the colour that stands out from Under, whatever was drawn before.
+void SUIDrawFocusFrame(TCanvas* Canvas, const TRect& Rect, TColor Under);
+
 // ---- window shapes ----
 
 // The region of Bitmap's pixels that differ from TransparentColor, one rectangle per run of a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -249,6 +250,50 @@ TEST_F(MainWindowTest, AChangeOfLanguageLeavesOneDescription) {
     window->ShowModeDescription(window->Image_Menu);
     EXPECT_TRUE(window->Image_Menu->GetVisible());
     EXPECT_EQ(window->Label_Description->GetCaption(), "") << "the German text would stay over the picture";
+}
+
+// The height of the first line of light letters in a dark area: from the first row holding
+// a light pixel to the next row without one.
+int FirstLineInkHeight(TBitmap* Shot, const TRect& Area) {
+    const auto light = [&](int y) {
+        for (int x = Area.Left; x < Area.Right; ++x) {
+            const COLORREF c = ColorToRGB(Shot->GetCanvas()->GetPixels(x, y));
+            if (std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) > 160) return true;
+        }
+        return false;
+    };
+    int y = Area.Top;
+    while (y < Area.Bottom && !light(y)) ++y;
+    const int top = y;
+    while (y < Area.Bottom && light(y)) ++y;
+    return y - top;
+}
+
+// In another language the description's words are as large as those of the English picture.
+TEST_F(MainWindowTest, ADescriptionInWordsIsAsLargeAsThePictures) {
+    Create();
+    window->Show();
+    window->ShowModeDescription(window->Image_Builder);
+    TBitmap english;
+    testing_vcl::Snapshot(window.get(), &english);
+    TImage* picture = window->Image_Builder;
+    // The picture's first body line, under its title.
+    const int pictureLine = FirstLineInkHeight(
+        &english, TRect{picture->GetLeft() + 14, picture->GetTop() + 24, picture->GetLeft() + picture->GetWidth(),
+                        picture->GetTop() + picture->GetHeight()});
+    window->ShowModeDescription(nullptr);
+    // The picture's own first line, as another language would give its words.
+    WriteText(dir["Lang/Words.ini"], "[Text]\n154=Turn your video clips into a DVD with menus,\n");
+    ASSERT_TRUE(Language::LoadLanguageFile("Words.ini"));
+    window->ShowModeDescription(window->Image_Builder);
+    TBitmap german;
+    testing_vcl::Snapshot(window.get(), &german);
+    testing_vcl::SaveRender(window.get(), "app", "main_description_words.png");
+    TLabel* label = window->Label_Description;
+    const int wordsLine = FirstLineInkHeight(&german, label->GetBoundsRect());
+    EXPECT_GT(pictureLine, 5);
+    EXPECT_EQ(wordsLine, pictureLine);
+    window->Hide();
 }
 
 TEST_F(MainWindowTest, EnglishInOtherCaseUsesTheLabel) {

@@ -111,6 +111,38 @@ TEST_F(RegionLookupTest, ARegionAddedByTheSettingsIsSeenAtOnce) {
     EXPECT_EQ(Language::GetRegionFontFileName(0), "/fonts/other.ttf");
 }
 
+TEST_F(RegionLookupTest, ACountIsBoundByTheEntriesTheFileHolds) {
+    struct Case {
+        const char* file;
+        int fallback;
+        int want;
+    };
+    const String two = "[RegionLanguage]\nRegion0=Klingon\nRegion1=Elvish\n";
+    for (const Case& c : {Case{"", 1, 1},                                          // no file: the default
+                          Case{"[RegionCount]\nRegion=2147483647\n", 1, 2},
+                          Case{"[RegionCount]\nRegion=-1\n", 1, 0},
+                          Case{"[RegionCount]\nRegion=-2147483648\n", 0, 0},
+                          Case{"[RegionCount]\nRegion=two\n", 0, 0},              // no number: the default
+                          Case{"[RegionCount]\nRegion=1\n", 0, 1},
+                          Case{"[RegionCount]\nRegion=2\n", 0, 2}}) {
+        SCOPED_TRACE(c.file);
+        Write("Subtitle.ini", (String(c.file) + two).c_str());
+        TIniFile ini(ExePath + "Subtitle.ini");
+        EXPECT_EQ(Language::RegionCount(ini, c.fallback), c.want);
+    }
+    // A shipped file's own count of four stands while it holds more entries than that.
+    Write("Language.ini", ShippedRegions);
+    TIniFile shipped(ExePath + "Language.ini");
+    EXPECT_EQ(Language::RegionCount(shipped, 1), 4);
+}
+
+// A damaged count in the shipped file moves the user's regions to where the lists show them.
+TEST_F(RegionLookupTest, UserRegionsFollowABoundedShippedCount) {
+    Write("Language.ini", "[RegionCount]\nRegion=2147483647\n[RegionLanguage]\nRegion0=English\n");
+    Write("Subtitle.ini", UserRegions);
+    EXPECT_EQ(Lookup(1), (Attributes{"UTF-8", "ARIAL.TTF", "TL"}));
+}
+
 // The region table that comes with the program, as copied beside the test programs.
 TEST(ShippedRegionLookupTest, EveryRegionIsCompleteAndItsFontIsInstalled) {
     TIniFile shipped(ExePath + "Language.ini");

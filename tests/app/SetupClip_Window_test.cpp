@@ -572,4 +572,16 @@ TEST_F(SetupClipWindowTest, AClipOfNoLengthShowsTheSliderAsForNone) {
     EXPECT_EQ(W()->Image_Stretch->GetWidth(), 0);
 }
 
+// The letter-box box lines up with the window's other controls at 37, 466; a click on it
+// changes it, as a person clicks.
+TEST_F(SetupClipWindowTest, TheLetterBoxBoxStandsAt37And466) {
+    Open(true);
+    TsuiCheckBox* box = W()->CheckBox_AddLetterBox;
+    EXPECT_EQ(box->GetLeft(), 37);
+    EXPECT_EQ(box->GetTop(), 466);
+    const bool before = box->GetChecked();
+    testing_vcl::Click(box);
+    EXPECT_NE(box->GetChecked(), before);
+}
+
 }  // namespace

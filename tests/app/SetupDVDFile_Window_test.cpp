@@ -17,6 +17,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Burn_Window.h"
 #include "productionwindows/Compiler_Window.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -208,6 +209,24 @@ TEST_F(SetupDVDFilePage, FilesThatAreNoProgramStreamsAreSkippedSilently) {
     ASSERT_EQ(ClipInfo.size(), 1u);
     EXPECT_EQ(ClipInfo[0]->s_VobFile, Files()["ntsc.vob"]);
     EXPECT_TRUE(ask.Of(TQuestionKind::MessageBox).empty());
+}
+
+// A pipe named like a VOB (its first bytes those of one) and a folder so named, chosen as files
+// or found in a chosen folder, are skipped as files that are no VOBs; the pipe is never read.
+TEST_F(SetupDVDFilePage, APipeOrAFolderIsSkippedUnread) {
+    testing_vcl::TTempFolder dir("burner_pipes");
+    testing_vcl::TFifo fifo(dir["pipe.vob"], testing_vcl::ProgramStreamHead());
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(std::filesystem::create_directory(dir["folder.vob"]));
+    AddFiles({fifo.Path(), dir["folder.vob"], Files()["ntsc.vob"]});
+    ASSERT_EQ(ClipInfo.size(), 1u);
+    EXPECT_EQ(ClipInfo[0]->s_VobFile, Files()["ntsc.vob"]);
+    std::filesystem::copy_file(Files()["ntsc.vob"], dir["film.vob"]);
+    ChooseFolder(dir.Path());
+    ASSERT_EQ(ClipInfo.size(), 2u);
+    EXPECT_EQ(ClipInfo[1]->s_VobFile, dir["film.vob"]);
+    EXPECT_TRUE(ask.Of(TQuestionKind::MessageBox).empty());
+    EXPECT_EQ(fifo.Unread(), fifo.Written());
 }
 
 TEST_F(SetupDVDFilePage, TheHeaderOffersOnlyClearAndAClipRowAlsoRemove) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,8 @@
 #include "model/SetupClip_WindowRows.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/PngWriter.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -91,6 +95,21 @@ TEST_F(SetupSubtitleWindowTest, NoRegionFilesGiveTheSingleItemOthers) {
     EXPECT_EQ(items->Strings(0), "Others");
 }
 
+TEST_F(SetupSubtitleWindowTest, DamagedRegionCountsListTheEntriesTheFilesHold) {
+    for (const char* count : {"2147483647", "-7"}) {
+        SCOPED_TRACE(count);
+        const bool big = count[0] != '-';
+        WriteText(m_dir["Language.ini"], "[RegionCount]\nRegion=" + String(count) +
+                                             "\n[RegionLanguage]\nRegion0=English\nRegion1=Deutsch\n");
+        WriteText(m_dir["Subtitle.ini"], "[RegionCount]\nRegion=" + String(count) + "\n[RegionLanguage]\nRegion0=Klingon\n");
+        m_window = std::make_unique<TSetupSubtitleWindow>(nullptr);
+        Edit([big](TSetupSubtitleWindow* w) {
+            EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Count(), big ? 3 : 0);
+            Click(w->suiImageButton_Cancel);
+        });
+    }
+}
+
 TEST_F(SetupSubtitleWindowTest, SetUpFromTheClip) {
     Edit([](TSetupSubtitleWindow* w) {
         EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItemIndex(), 2);
@@ -129,6 +148,29 @@ TEST_F(SetupSubtitleWindowTest, LoadThenCancelLeavesTheClipAlone) {
     const auto files = m_ask.Of(TQuestionKind::FileDialog);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].File.Filter, "Subtitle File (*.srt, *.SRT)|*.srt;*.SRT");
+}
+
+// A pipe named .srt (the production step would wait on it for ever) and a folder so named are
+// refused when chosen, with an error box naming them; the clip keeps its subtitle and OK keeps it.
+TEST_F(SetupSubtitleWindowTest, APipeOrAFolderIsRefusedWhenChosen) {
+    testing_vcl::TFifo fifo(m_dir["pipe.srt"], "1\n00:00:01,000 --> 00:00:02,000\nHi\n\n");
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(std::filesystem::create_directory(m_dir["folder.srt"]));
+    for (const String& chosen : {fifo.Path(), m_dir["folder.srt"]}) {
+        m_ask.Questions.clear();
+        m_ask.AnswerFiles({chosen});
+        Edit([](TSetupSubtitleWindow* w) {
+            Click(w->suiImageButton_Load);
+            EXPECT_EQ(w->Label_Subtitle->GetCaption(), "Subtitle File  : movie.srt");
+            Click(w->suiImageButton_Ok);
+        });
+        EXPECT_EQ(m_clip->s_SubtitleFile, m_srt) << chosen;
+        const auto boxes = m_ask.Of(TQuestionKind::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u) << chosen;
+        EXPECT_EQ(boxes[0].Text, "This is no file the program can read (a folder, a pipe or a device?): " + chosen);
+        EXPECT_EQ(boxes[0].DlgType, mtError);
+    }
+    EXPECT_EQ(fifo.Unread(), fifo.Written());
 }
 
 // A 3 x 3 marker on the clip's icon: it stays until the icon is drawn again.
@@ -205,6 +247,24 @@ TEST_F(SetupSubtitleWindowTest, AFailedSettingsWriteIsReportedAndTheClipKeepsIts
     });
     EXPECT_EQ(m_clip->i_SubtitleLanguageIndex, 1);
     EXPECT_EQ(m_ask.Of(TQuestionKind::MessageBox).size(), 1u);
+}
+
+// The settings file is there but cannot be read: OK keeps the clip's choice, says the settings
+// were not saved, and leaves every byte of the file (the output folder, disc type, language).
+TEST_F(SetupSubtitleWindowTest, AnUnreadableSettingsFileIsLeftByteForByte) {
+    const String before = ReadText(m_dir["Option.ini"]);
+    testing_vcl::MakeUnreadableInOpenFolder(m_dir["Option.ini"].c_str());
+    Edit([](TSetupSubtitleWindow* w) {
+        w->suiComboBox_SubtitleLanguage->SetItemIndex(1);
+        testing_vcl::TAsOrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        Click(w->suiImageButton_Ok);
+    });
+    ::chmod(m_dir["Option.ini"].c_str(), 0644);
+    EXPECT_EQ(ReadText(m_dir["Option.ini"]), before);
+    EXPECT_EQ(m_clip->i_SubtitleLanguageIndex, 1);
+    ASSERT_EQ(m_ask.Of(TQuestionKind::MessageBox).size(), 1u);
+    EXPECT_NE(m_ask.Of(TQuestionKind::MessageBox)[0].Text.find("Option.ini"), String::npos);
 }
 
 // Rows of the sample line in the 720 x 540 picture: white somewhere, none at or below 510.

@@ -242,6 +242,31 @@ TEST(TempFolderTest, GetTempFolderValidatesTheWantedFolder) {
     g_s_OutputFolder.clear();
 }
 
+// The folders the program makes for its work are this user's alone, each level it makes.
+TEST(TempFolderTest, WorkFoldersTheProgramMakesArePrivate) {
+    TempDir d;
+    VolumeServiceScope scope;
+    scope.service.list = {Volume('D', d.str(), 50000)};
+    const auto mode = [](const String& folder) {
+        struct stat st {};
+        return ::lstat(ExcludeTrailingPathDelimiter(folder).c_str(), &st) == 0 ? (st.st_mode & 07777) : 01;
+    };
+    const String found = FindTempFolder(TempSubFolder);
+    ASSERT_EQ(found, d.str() + TempSubFolder);
+    EXPECT_EQ(mode(found), 0700u) << found;
+    const String wanted = GetTempFolder(d.str() + "chosen");
+    ASSERT_EQ(wanted, d.str() + "chosen/");
+    EXPECT_EQ(mode(wanted), 0700u) << wanted;
+    ASSERT_TRUE(ForcePrivateFolders(d.str() + "a/b/c/"));
+    for (const char* level : {"a", "a/b", "a/b/c"}) EXPECT_EQ(mode(d.str() + level), 0700u) << level;
+    EXPECT_TRUE(ForcePrivateFolders(d.str() + "a/b/c")) << "already there";
+    EXPECT_FALSE(CreatePrivateFolder(d.str() + "a")) << "already there";
+    // A folder already there keeps its own mode: only what the program makes is made private.
+    ASSERT_EQ(::chmod((d.str() + "a").c_str(), 0755), 0);
+    EXPECT_EQ(GetTempFolder(d.str() + "a"), d.str() + "a/");
+    EXPECT_EQ(mode(d.str() + "a"), 0755u);
+}
+
 TEST(TempFolderTest, TheWorkFoldersAreKnownAndRefusedAsOutput) {
     testing_vcl::TScratchHome scratch;
     const String saved = ExePath;

@@ -21,12 +21,16 @@
 #include "menu/SetupImage_Window.h"
 #include "menu/SetupMenu_Window.h"
 #include "menu/SetupText_Window.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/PngWriter.h"
+#include "platform/vcl/QtDialogs.h"
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Burn_Window.h"
 #include "productionwindows/Compiler_Window.h"
 #include "productionwindows/Convert_Window.h"
 #include "skin/controls/SUIGroupBox.h"
+#include "tests/support/TestHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +43,7 @@ protected:
         delete LanguageIni;
         LanguageIni = m_savedIni;
         UILanguage = m_savedName;
+        SetMsgDlgWords(TMsgDlgWords{});
     }
     // The language files as copied beside the test programs.
     static std::vector<String> Files() {
@@ -198,4 +203,129 @@ TEST_F(ShippedLanguageTest, PictureButtonsTakeTheirWordsFromTheLanguage) {
     EXPECT_EQ(builder->suiImageButton_Start->GetCaption(), "Starten");
     EXPECT_EQ(builder->suiImageButton_Stop->GetCaption(), "Stopp");
     EXPECT_EQ(builder->suiImageButton_Start->GetHint(), "Starten");
+}
+
+// Message boxes speak the interface language: their titles and the words on their buttons, the
+// very words the questions tell the person to click ("Abbrechen", "Annuler").
+TEST_F(ShippedLanguageTest, MessageBoxesSpeakTheInterfaceLanguage) {
+    struct Case {
+        const char* file;
+        std::vector<String> confirmYesNoCancel;   // the title, then the buttons
+        const char* information;
+    };
+    const Case cases[] = {
+        {"Deutsch.ini", {"Bestätigen", "&Ja", "&Nein", "Abbrechen"}, "Information"},
+        {"Francais.ini", {"Confirmation", "&Oui", "&Non", "Annuler"}, "Information"},
+        {"English.ini", {"Confirm", "&Yes", "&No", "Cancel"}, "Information"},
+    };
+    const fs::path renders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "MessageBoxes";
+    fs::create_directories(renders);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Language::LoadLanguageFile(c.file));
+        EXPECT_EQ(QtDialogs_DescribeMessageBox(MessageDlgCaption(mtConfirmation), mbYesNoCancel), c.confirmYesNoCancel);
+        EXPECT_EQ(MessageDlgCaption(mtInformation), c.information);
+        // Each word in quotes that a burn question asks the person to click is on a button.
+        const TMsgDlgButtons okCancel{mbOK, mbCancel};
+        std::vector<String> words = QtDialogs_DescribeMessageBox(MessageDlgCaption(mtConfirmation), okCancel);
+        for (String& w : words) w.erase(std::remove(w.begin(), w.end(), '&'), w.end());
+        for (int n : {Language::kMsgUnusableDisc, Language::kMsgDiscTooSmall, Language::kMsgNoWritableBurner,
+                      Language::kMsgInsertBlankDisc}) {
+            const String text = Language::GetMessageText(n);
+            for (size_t open = text.find('"'); open != String::npos;) {
+                const size_t close = text.find('"', open + 1);
+                if (close == String::npos) break;
+                const String quoted = text.substr(open + 1, close - open - 1);
+                EXPECT_NE(std::find(words.begin() + 1, words.end(), quoted), words.end()) << n << ": \"" << quoted << "\"";
+                open = text.find('"', close + 1);
+            }
+        }
+        TBitmap shot;
+        QtDialogs_RenderMessageBox(Language::GetMessageText(Language::kMsgCannotCreateBurning) +
+                                       Language::GetMessageText(Language::kMsgDiscTooSmall),
+                                   MessageDlgCaption(mtConfirmation), mtConfirmation, okCancel, &shot);
+        SaveBitmapToPng(shot, (renders / (fs::path(c.file).stem().string() + "_DiscTooSmall.png")).string());
+    }
+}
+
+// Every word stands whole at its language's size, in its place, whichever languages were
+// chosen before: boxes keep their neighbours' room, values stand after their captions, the
+// chapter list's caption lies below the title band, and Browse keeps its size.
+TEST_F(ShippedLanguageTest, EveryWordFitsItsPlaceInEachLanguage) {
+    auto clips = std::make_unique<TSetupClipWindow>(nullptr);
+    auto device = std::make_unique<TDeviceWindow>(nullptr);
+    auto chapter = std::make_unique<TSetupChapterWindow>(nullptr);
+    auto builder = std::make_unique<TBuilderWindow>(nullptr);
+    auto compiler = std::make_unique<TCompilerWindow>(nullptr);
+    auto convert = std::make_unique<TConvertWindow>(nullptr);
+    TBitmap shot;
+    for (const char* file : {"English.ini", "Deutsch.ini", "Francais.ini", "Deutsch.ini", "English.ini"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(Language::LoadLanguageFile(file));
+        clips->ApplyLanguage();
+        testing_vcl::Snapshot(clips.get(), &shot);   // the boxes size themselves as they paint
+        const auto right = [](TControl* c) { return c->GetLeft() + c->GetWidth(); };
+        for (TControl* box : std::initializer_list<TControl*>{clips->suiCheckBox_4_3, clips->suiCheckBox_16_9,
+                                                              clips->CheckBox_AddLetterBox, clips->suiCheckBox_AddDVDMenu})
+            EXPECT_EQ(box->GetFont()->GetSize(), 8) << box->GetName() << " \"" << box->GetCaption() << "\"";
+        EXPECT_LE(right(clips->suiCheckBox_4_3), clips->suiCheckBox_16_9->GetLeft());
+        EXPECT_LE(right(clips->suiCheckBox_16_9), clips->suiGroupBox1->GetWidth() - 2);
+        EXPECT_LE(right(clips->CheckBox_AddLetterBox), clips->suiCheckBox_AddDVDMenu->GetLeft());
+        EXPECT_LE(right(clips->suiCheckBox_AddDVDMenu), clips->suiGroupBox1->GetLeft() + clips->suiGroupBox1->GetWidth());
+        // The words of the skin (under the picture buttons, over the panes) are a whole line high
+        // and inside the window.
+        for (const char* name : {"Label_SkinAdd", "Label_SkinRemove", "Label_SkinUp", "Label_SkinDown", "Label_SkinOptions",
+                                 "Label_SkinNext", "Label_SkinTitle", "Label_SkinPreview", "Label_SkinClips",
+                                 "Label_SkinDiscSize"}) {
+            auto* word = static_cast<TControl*>(clips->FindComponent(name));
+            ASSERT_NE(word, nullptr) << name;
+            TCanvas measure;
+            measure.SetFont(word->GetFont());
+            EXPECT_GE(word->GetHeight(), measure.TextHeight(word->GetCaption())) << name;
+            EXPECT_LE(word->GetTop() + word->GetHeight(), clips->GetClientHeight()) << name;
+        }
+
+        device->ApplyLanguage();
+        const std::pair<TLabel*, TLabel*> values[] = {{device->Label3, device->lblMaxRead}, {device->Label4, device->lblMaxWrite},
+                                                      {device->Label11, device->lblSessions}, {device->Label7, device->lblAvailableSize}};
+        for (const auto& [caption, value] : values)
+            EXPECT_GT(value->GetLeft(), right(caption)) << caption->GetCaption();
+
+        chapter->ApplyLanguage();
+        EXPECT_GE(chapter->Label1->GetTop(), 32) << "below the title band and the body's edge";
+        EXPECT_LE(chapter->Label1->GetTop() + chapter->Label1->GetHeight(), chapter->suiListBox_Time->GetTop());
+
+        for (TProductionWindow* w : {static_cast<TProductionWindow*>(builder.get()), static_cast<TProductionWindow*>(compiler.get()),
+                                     static_cast<TProductionWindow*>(convert.get())}) {
+            w->ApplyLanguage();
+            EXPECT_EQ(w->suiImageButton_Browse->GetFont()->GetSize(), 8) << w->GetName();
+        }
+    }
+}
+
+// The colour box names its colours in the interface language, and a colour stays chosen across
+// a change of language.
+TEST_F(ShippedLanguageTest, ColourNamesSpeakTheInterfaceLanguage) {
+    auto text = std::make_unique<TSetupTextWindow>(nullptr);
+    text->Show();
+    text->suiColorBox->SetSelected(clWhite);
+    struct Case {
+        const char* file;
+        const char* white;
+        const char* navy;
+    };
+    for (const Case& c : {Case{"Deutsch.ini", "Weiß", "Marineblau"}, Case{"Francais.ini", "Blanc", "Bleu marine"},
+                          Case{"English.ini", "White", "Navy"}}) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Language::LoadLanguageFile(c.file));
+        text->ApplyLanguage();
+        TStrings* items = text->suiColorBox->GetItems();
+        std::vector<String> names;
+        for (int i = 0; i < items->Count(); ++i) names.push_back(items->Strings(i));
+        EXPECT_NE(std::find(names.begin(), names.end(), c.white), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), c.navy), names.end());
+        EXPECT_EQ(text->suiColorBox->GetSelected(), clWhite);
+        EXPECT_EQ(text->suiColorBox->GetText(), c.white);
+    }
+    text->Hide();
 }

@@ -84,7 +84,7 @@ TEST_F(DeviceWindowTest, ABlankDvdMinusRCannotBeErased) {
         EXPECT_TRUE(window_->IsShowing());
         EXPECT_EQ(window_->lblType->GetCaption(), "DVD-R");
         EXPECT_FALSE(window_->suiImageButton_Start->GetEnabled());
-        EXPECT_EQ(window_->lblDriveType->GetCaption(), "Writer FAKE 1.00");
+        EXPECT_EQ(window_->lblDriveType->GetCaption(), "Writer FAKE 1.00  (/dev/sr0)");
         EXPECT_EQ(window_->lblAvailableSize->GetCaption(), "2048.00");
         EXPECT_TRUE(window_->DVD_R->GetChecked());
         EXPECT_TRUE(window_->DVD_RW->GetChecked());
@@ -123,6 +123,34 @@ TEST_F(DeviceWindowTest, AWrittenRewritableDiscIsErasedToTheEnd) {
         EXPECT_EQ(fake_starburn::State().drives[0].formats, c.formats);
         EXPECT_EQ(fake_starburn::State().drives[0].holding, 0) << "closing the window let go of the drive";
     }
+}
+
+// Two drives of one model are told apart by their addresses; a drive whose address is unknown
+// shows its name alone.
+TEST_F(DeviceWindowTest, TwoDrivesOfOneModelShowTheirAddresses) {
+    Writer(5, 0).path = "/dev/sr0";
+    Writer(5, 0).path = "/dev/sr1";
+    Scan();
+    ShowWith(0, [this] { EXPECT_EQ(window_->lblDriveType->GetCaption(), "Writer FAKE 1.00  (/dev/sr0)"); });
+    ShowWith(1, [this] { EXPECT_EQ(window_->lblDriveType->GetCaption(), "Writer FAKE 1.00  (/dev/sr1)"); });
+    const std::pair<const char*, const char*> titles[] = {{"", "/dev/sr0"}, {"Writer", ""}};
+    for (auto [name, path] : titles) EXPECT_EQ(DriveTitle(name, path), name);
+}
+
+// A DVD-RAM that holds data can be erased here, as the burn asks to erase it; a blank one cannot.
+TEST_F(DeviceWindowTest, AWrittenDvdRamCanBeErased) {
+    Writer(6, 2);
+    Writer(6, 0);
+    Scan();
+    ask_.MessageAnswers = {mrYes, mrOk};
+    ShowWith(0, [this] {
+        EXPECT_EQ(window_->lblType->GetCaption(), "DVD-RAM");
+        ASSERT_TRUE(window_->suiImageButton_Start->GetEnabled());
+        window_->suiImageButton_StartClick(nullptr);
+    });
+    EXPECT_EQ(Boxes(), (std::vector<String>{Language::GetMessageText(135), "Erase disc finish"}));
+    EXPECT_EQ(fake_starburn::State().drives[0].formats, 1);
+    ShowWith(1, [this] { EXPECT_FALSE(window_->suiImageButton_Start->GetEnabled()); });
 }
 
 TEST_F(DeviceWindowTest, DuringAnEraseCloseAndEraseOnlySayWait) {

@@ -75,4 +75,25 @@ TEST(FacadeLibburn, AFileAsADriveHoldsWhatASingleLayerDiscHolds) {
     if (hostFree > 2 * singleLayer) EXPECT_EQ(free, singleLayer);
 }
 
+// What the device window shows of a file as a drive: every DVD kind ticked as writable, and the
+// file's address beside the name.
+TEST(FacadeLibburn, AFileAsADriveWritesEveryDvdKindAndShowsItsAddress) {
+    testing_vcl::TTempFolder folder("facade-libburn-caps");
+    const std::string address = "stdio:" + folder.Path() + "/disc.iso";
+    setenv("STARBURN_DRIVES", address.c_str(), 1);
+    Win32_UnregisterModule("starburn.dll");
+    StarBurnSdkUnload();
+    InitBurner(nullptr);
+    ASSERT_TRUE(FindDevices(true, true));
+    ASSERT_EQ(SelectDevice(0), SELECT_DEVICE_READY);
+    EXPECT_TRUE(CanWriteDVDMinusR());
+    EXPECT_TRUE(CanWriteDVDPlusR());
+    EXPECT_TRUE(CanWriteDVDPlusRW());
+    EXPECT_TRUE(CanWriteDVDPlusRDL());
+    EXPECT_EQ(GetDevicePath(0), address);
+    UninitBurner();
+    unsetenv("STARBURN_DRIVES");
+    CDevice::Devices().clear();
+}
+
 }  // namespace

@@ -95,8 +95,9 @@ TEST_F(FacadeTest, SelectionByMediaTypeAndBlankState) {
         int expected;
     } cases[] = {
         {5, 2, SELECT_DEVICE_BAD_MEDIA},  {5, 0, SELECT_DEVICE_READY},     {13, 1, SELECT_DEVICE_BAD_MEDIA},
-        {9, 2, SELECT_DEVICE_NOT_BLANK},  {7, 0, SELECT_DEVICE_READY},     {6, 2, SELECT_DEVICE_READY},
+        {9, 2, SELECT_DEVICE_NOT_BLANK},  {7, 0, SELECT_DEVICE_READY},     {6, 2, SELECT_DEVICE_NOT_BLANK},
         {14, 0, SELECT_DEVICE_BAD_MEDIA}, {4, 2, SELECT_DEVICE_BAD_MEDIA}, {15, 0, SELECT_DEVICE_READY},
+        {6, 0, SELECT_DEVICE_READY},
     };
     for (const auto& c : cases) Writer(c.media, c.discStatus);
     Scan();
@@ -330,7 +331,8 @@ TEST_F(FacadeTest, AfterAnEjectTheDriveIsGrabbedAnew) {
     EXPECT_EQ(SelectDevice(0), SELECT_DEVICE_READY);
 }
 
-// Media written over in place: whole capacity free however full, erased by overwriting.
+// Media written over in place: whole capacity free however full, erased by overwriting; one
+// that holds data, a DVD-RAM too, is not blank, so nothing is burnt over it unasked.
 TEST_F(FacadeTest, OverwritableDiscsAreFreeAsAWholeAndOverwrittenToErase) {
     struct Case {
         const char* name;
@@ -339,7 +341,7 @@ TEST_F(FacadeTest, OverwritableDiscsAreFreeAsAWholeAndOverwrittenToErase) {
         int blanks, formats;
     };
     const Case cases[] = {
-        {"DVD-RAM", 6, SELECT_DEVICE_READY, 0, 0},
+        {"DVD-RAM", 6, SELECT_DEVICE_NOT_BLANK, 0, 1},
         {"DVD+RW", 9, SELECT_DEVICE_NOT_BLANK, 0, 1},
         {"DVD-RW restricted overwrite", 7, SELECT_DEVICE_NOT_BLANK, 0, 1},
         {"DVD-RW sequential", 8, SELECT_DEVICE_NOT_BLANK, 1, 0},

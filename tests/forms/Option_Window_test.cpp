@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/Pubfunction.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Registry.h"
 #include "platform/win32/Windows.h"
@@ -549,6 +550,87 @@ TEST_F(OptionDialogTest, LoadAddsOrOverridesAUserLanguage) {
     w->suiComboBox_CharSet->SetText("");
     w->suiImageButton_Load->Click();
     EXPECT_TRUE(ask.Questions.empty());
+}
+
+// A region file whose count is damaged lists the entries it holds: the window is made at once
+// (a count of 2147483647 once kept the program from starting), and a language the person adds
+// goes after the last entry, with a count that says so.
+TEST_F(OptionDialogTest, DamagedRegionCountsListTheEntriesTheFileHolds) {
+    struct Case {
+        const char* count;
+        int listed;   // Subtitle.ini's regions in the list
+    };
+    for (const Case c : {Case{"2147483647", 2}, Case{"-1", 0}, Case{"-2147483648", 0}, Case{"3", 2}, Case{"1", 1}}) {
+        SCOPED_TRACE(c.count);
+        const String entries = "[RegionLanguage]\nRegion0=Klingon\nRegion1=Elvish\n";
+        WriteText(dir["Subtitle.ini"], "[RegionCount]\nRegion=" + String(c.count) + "\n" + entries);
+        WriteText(dir["Language.ini"], "[RegionCount]\nRegion=" + String(c.count) + "\n" + entries);
+        w.reset();
+        w = Create();
+        EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Count(), c.listed);
+        EXPECT_EQ(w->suiComboBox_MenuLanguage->GetItems()->Count(), c.listed);
+        EXPECT_EQ(w->GetLanguageIniCount(), c.listed);
+
+        ask.Questions.clear();
+        w->suiComboBox_SubtitleLanguage->SetText("Sindarin");
+        w->suiComboBox_FontFile->SetText("new.ttf");
+        w->suiComboBox_CharSet->SetText("7");
+        w->suiComboBox_LanguageCode->SetText("xx");
+        w->suiImageButton_Load->Click();
+        TIniFile sub(dir["Subtitle.ini"]);
+        EXPECT_EQ(sub.ReadInteger("RegionCount", "Region", 0), c.listed + 1);
+        EXPECT_EQ(sub.ReadString("RegionLanguage", "Region" + IntToStr(c.listed), ""), "Sindarin");
+        EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Count(), c.listed + 1);
+    }
+}
+
+// A person picks a font size, then types a language name of their own: the size stays theirs.
+TEST_F(OptionDialogTest, TypingALanguageNameKeepsTheChosenFontSize) {
+    i_FontSize = 20;
+    int chosen = 0;
+    Show([&](TOptionWindow* d) {
+        testing_vcl::Click(d->suiImageButton_Language);
+        d->suiFontSizeComboBox->SetFocus();
+        testing_vcl::PressKey(d, VK_DOWN);
+        testing_vcl::PressKey(d, VK_DOWN);
+        chosen = d->suiFontSizeComboBox->GetFontSize();
+        testing_vcl::Click(d->suiComboBox_SubtitleLanguage);
+        d->suiComboBox_SubtitleLanguage->SetFocus();
+        testing_vcl::TypeText(d, "Sindarin");
+        EXPECT_EQ(d->suiComboBox_SubtitleLanguage->GetText(), "Sindarin");
+        EXPECT_EQ(d->suiFontSizeComboBox->GetFontSize(), chosen);
+        testing_vcl::Click(d->suiImageButton_Ok);
+    });
+    EXPECT_NE(chosen, 20) << "the size box took the keys";
+    EXPECT_EQ(i_FontSize, chosen);
+}
+
+// The shipped regions are named in the interface language; a language loaded for one of them
+// by its shown name goes under the region's own name, adding no region.
+TEST_F(OptionDialogTest, ShippedRegionNamesSpeakTheInterfaceLanguage) {
+    std::filesystem::create_directories(dir["Lang"]);
+    WriteText(dir["Lang/Deutsch.ini"], "[Regions]\nEnglish=Englisch\nFrench=Franz\xC3\xB6sisch\n");
+    ASSERT_TRUE(Language::LoadLanguageFile("Deutsch.ini"));
+    const int chosen = w->suiComboBox_MenuLanguage->GetItemIndex();
+    w->ApplyLanguage();
+    EXPECT_EQ(w->suiComboBox_MenuLanguage->GetItems()->Strings(0), "Englisch");
+    EXPECT_EQ(w->suiComboBox_MenuLanguage->GetItems()->Strings(1), "Franz\xC3\xB6sisch");
+    EXPECT_EQ(w->suiComboBox_SubtitleLanguage->GetItems()->Strings(0), "Klingon") << "the user's own names stay";
+    EXPECT_EQ(w->suiComboBox_MenuLanguage->GetItemIndex(), chosen);
+
+    const int regions = TIniFile(dir["Subtitle.ini"]).ReadInteger("RegionCount", "Region", 0);
+    w->suiComboBox_SubtitleLanguage->SetText("Englisch");
+    w->suiComboBox_FontFile->SetText("fr.ttf");
+    w->suiComboBox_CharSet->SetText("7");
+    w->suiComboBox_LanguageCode->SetText("fr");
+    w->suiImageButton_Load->Click();
+    TIniFile sub(dir["Subtitle.ini"]);
+    EXPECT_EQ(sub.ReadString("RegionFontFileName", "English", ""), "fr.ttf");
+    EXPECT_EQ(sub.ReadString("RegionFontFileName", "Englisch", "none"), "none");
+    EXPECT_EQ(sub.ReadInteger("RegionCount", "Region", 0), regions);
+    delete LanguageIni;
+    LanguageIni = nullptr;
+    SetMsgDlgWords(TMsgDlgWords{});
 }
 
 TEST_F(OptionDialogTest, AReadOnlySubtitleIniIsReportedAndKept) {

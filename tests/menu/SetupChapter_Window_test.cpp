@@ -178,4 +178,17 @@ TEST_F(SetupChapterWindowTest, OneHourClipEditedAndConfirmed) {
     EXPECT_EQ(m_window->Times[4], 1200);
 }
 
+// The time list wears the WinXP look with its grey frame; the drop-down beside it keeps the
+// light button face of the program's combo boxes.
+TEST_F(SetupChapterWindowTest, TheTimeListHasTheWinXPLookAndAGreyFrame) {
+    EXPECT_EQ(m_window->suiListBox_Time->GetUIStyle(), WinXP);
+    EXPECT_EQ(m_window->suiListBox_Time->GetBorderColor(), static_cast<TColor>(0x686868));
+    m_window->Show();
+    EXPECT_EQ(testing_vcl::PixelAt(m_window->suiListBox_Time, 0, 0), static_cast<TColor>(0x686868));
+    EXPECT_EQ(testing_vcl::PixelAt(m_window->suiListBox_Time, 80, m_window->suiListBox_Time->GetHeight() - 1),
+              static_cast<TColor>(0x686868));
+    EXPECT_EQ(m_window->suiComboBox_Auto->GetButtonColor(), static_cast<TColor>(0xE8E8E8));
+    m_window->Hide();
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/Pubfunction.h"
 #include "platform/vcl/PngWriter.h"
 #include "productionwindows/Compiler_Window.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -171,6 +172,22 @@ TEST_F(DesignerIntakeTest, FilesThatAreNoVobsAreSkipped) {
     EXPECT_EQ(ClipInfo[0]->s_FileName, Vobs()["ntsc_red.vob"]);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(ProgressWindow, nullptr);
+}
+
+// A pipe named like a VOB (its first bytes those of one) and a folder so named are skipped as
+// the other files that are no VOBs; the intake does not stop to wait on the pipe, never reads
+// it, and the VOB chosen with them is added.
+TEST_F(DesignerIntakeTest, APipeOrAFolderIsSkippedUnread) {
+    testing_vcl::TTempFolder dir("designer_pipe");
+    testing_vcl::TFifo fifo(dir["pipe.vob"], testing_vcl::ProgramStreamHead());
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(fs::create_directory(dir["folder.vob"]));
+    ask.AnswerFiles({fifo.Path(), dir["folder.vob"], Vobs()["ntsc_red.vob"]});
+    testing_vcl::Click(window->suiImageButton_AddFile);
+    ASSERT_EQ(ClipInfo.size(), 1u);
+    EXPECT_EQ(ClipInfo[0]->s_FileName, Vobs()["ntsc_red.vob"]);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(fifo.Unread(), fifo.Written());
 }
 
 TEST_F(DesignerIntakeTest, OverTheDiscLimitTellsWhichDiscToTake) {

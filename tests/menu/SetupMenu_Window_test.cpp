@@ -13,6 +13,7 @@
 #include "productionwindows/Burn_Window.h"
 #include "productionwindows/Convert_Window.h"
 #include "production/MenuPictures.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -450,6 +451,35 @@ TEST_F(DesignerScriptedTest, MusicIsAddedAndRemovedOnlyOnYes) {
     }
     EXPECT_EQ(window->Label_BackgroundMusic->GetCaption(), "No Background Music");
     EXPECT_TRUE(window->suiImageButton_AddMusic->GetVisible());
+}
+
+// A pipe (which the menu step would wait on for ever) and a folder are no music and no
+// background: each is refused with an error box naming it, the menu keeps what it had, and the
+// pipe is never read.
+TEST_F(DesignerScriptedTest, APipeOrAFolderIsNoMusicAndNoBackground) {
+    testing_vcl::TTempFolder dir("designer_pipes");
+    testing_vcl::TFifo fifo(dir["pipe.jpg"], "\xFF\xD8\xFF\xE0" + std::string(60000, 'x'));
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(std::filesystem::create_directory(dir["folder.jpg"]));
+    AddClips(1);
+    ShowAndRebuild();
+    const String background = s_BackgroundSrcFile;
+    for (const String& chosen : {fifo.Path(), dir["folder.jpg"]}) {
+        ask.Questions.clear();
+        ask.AnswerFiles({chosen});
+        testing_vcl::Click(window->suiImageButton_AddMusic);
+        EXPECT_EQ(s_BackgroundMusicFile, "") << chosen;
+        EXPECT_EQ(window->Label_BackgroundMusic->GetCaption(), "No Background Music");
+        ask.AnswerFiles({chosen});
+        testing_vcl::Click(window->suiImageButton_AddImage);
+        EXPECT_EQ(s_BackgroundSrcFile, background) << chosen;
+        const auto boxes = ask.Of(testing_vcl::TQuestionKind::MessageBox);
+        ASSERT_EQ(boxes.size(), 2u) << chosen;
+        EXPECT_EQ(boxes[0].Text, Language::GetMessageText(Language::kMsgNotARegularFile) + chosen);
+        EXPECT_EQ(boxes[0].DlgType, mtError);
+        EXPECT_EQ(boxes[1].Text, Language::GetMessageText(Language::kMsgUnreadableBackground) + chosen);
+    }
+    EXPECT_EQ(fifo.Unread(), fifo.Written());
 }
 
 TEST_F(DesignerScriptedTest, NextHandsOverToTheBuilderWindowAndTheAspectReachesTheProductionWindows) {

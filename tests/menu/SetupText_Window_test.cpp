@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "core/Pubfunction.h"
 #include "platform/vcl/PngWriter.h"
@@ -114,14 +116,40 @@ TEST_F(SetupTextWindowTest, ControlsDoNothingBeforeALabelIsLoaded) {
     EXPECT_EQ(window->Label_Sample->GetCaption(), "");
 }
 
+// Pixels of the sample's place in the group box that differ from its most common colour: the
+// ink of the drawn words.
+int SampleInk(TSetupTextWindow* Window) {
+    TBitmap shot;
+    testing_vcl::Snapshot(Window->suiGroupBox2, &shot);
+    const TLabel* sample = Window->Label_Sample;
+    std::map<TColor, int> colours;
+    for (int y = sample->GetTop(); y < sample->GetTop() + sample->GetHeight(); ++y)
+        for (int x = sample->GetLeft(); x < sample->GetLeft() + sample->GetWidth(); ++x)
+            ++colours[static_cast<TColor>(shot.GetPixelColor(x, y))];
+    int total = 0, most = 0;
+    for (const auto& [colour, count] : colours) {
+        total += count;
+        most = std::max(most, count);
+    }
+    return total - most;
+}
+
+// What a person sees in the dialog: the typed words drawn in the sample, heavier in bold.
 TEST_F(SetupTextWindowTest, RendersTheDialog) {
     window->LoadLabel(label);
     window->suiEdit_Sample->SetText("My Holiday");
-    window->suiComboBox_Style->SetItemIndex(2);
+    window->suiComboBox_Style->SetItemIndex(0);
     window->UpdateSample();
     window->Show();
     testing_vcl::RunFor(50);
-    EXPECT_GT(std::filesystem::file_size(testing_vcl::SaveRender(window, "designer", "text_style_dialog.png")), 0u);
+    const int regularInk = SampleInk(window);
+    window->suiComboBox_Style->SetItemIndex(2);
+    window->UpdateSample();
+    testing_vcl::RunFor(50);
+    EXPECT_EQ(window->Label_Sample->GetCaption(), "My Holiday");
+    EXPECT_GT(regularInk, 50) << "the words are drawn";
+    EXPECT_GT(SampleInk(window), regularInk) << "bold words take more ink";
+    testing_vcl::SaveRender(window, "designer", "text_style_dialog.png");
 }
 
 }  // namespace

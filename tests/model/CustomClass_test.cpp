@@ -307,6 +307,25 @@ TEST_F(ClipInfoTest, RowShowsNameMediaInformationAndRange) {
     EXPECT_EQ(clip->ListRow->GetLine(3), "Start Time : 00:01:01, End Time : 01:00:00");
 }
 
+// A clip without sound, or a rate the file does not tell, shows as unknown rather than as 0.
+TEST_F(ClipInfoTest, RowShowsUnknownRatesAsUnknown) {
+    struct Case { float VideoKbps; int SampleRate; float AudioKbps; const char* Line2; const char* Line3; };
+    const Case cases[] = {
+        {1500.0f, 0, 0.0f, "Video : Size 320:240, Bitrate 1500.00, Frame Rate 25.00", "Audio : Bitrate -, Sample Rate -"},
+        {0.0f, 44100, 0.0f, "Video : Size 320:240, Bitrate -, Frame Rate 25.00", "Audio : Bitrate -, Sample Rate 44100"},
+        {800.0f, 48000, 127.64f, "Video : Size 320:240, Bitrate 800.00, Frame Rate 25.00",
+         "Audio : Bitrate 127.64, Sample Rate 48000"},
+    };
+    for (const Case& c : cases) {
+        auto* clip = new TClipInfo();
+        ClipInfo.push_back(clip);
+        clip->SetFileName("/v/clip.mkv");
+        clip->SetMediaInfo(3, 25.0f, c.VideoKbps, 320, 240, 0, c.SampleRate, c.SampleRate > 0 ? 2 : 0, c.AudioKbps, 0);
+        EXPECT_EQ(clip->ListRow->GetLine(1), c.Line2);
+        EXPECT_EQ(clip->ListRow->GetLine(2), c.Line3);
+    }
+}
+
 TEST_F(ClipInfoTest, SetTrimAloneMakesTheRow) {
     TClipInfo clip;
     clip.SetTrim(1, 2);

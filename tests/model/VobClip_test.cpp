@@ -14,6 +14,7 @@
 
 #include "model/CustomClass.h"
 #include "core/MediaLibrary.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 
@@ -107,6 +108,24 @@ TEST(VobClip, WhatIsNoReadableProgramStreamIsRefused) {
             EXPECT_EQ(clip, nullptr) << name;
         }
     }
+}
+
+// A pipe named like a VOB (its bytes starting as one) and a folder so named: neither is a clip,
+// and the pipe is never read, which would wait for a writer for ever.
+TEST(VobClip, APipeOrAFolderIsRefusedUnread) {
+    ASSERT_TRUE(TestFiles().made);
+    testing_vcl::TTempFolder dir("vob_clip_pipe");
+    testing_vcl::TFifo fifo(dir["pipe.vob"], testing_vcl::ProgramStreamHead());
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(fs::create_directory(dir["folder.vob"]));
+    for (const std::string& path : {fifo.Path(), dir["folder.vob"]}) {
+        EXPECT_FALSE(StartsAsProgramStream(path)) << path;
+        for (TVobPicture picture : {TVobPicture::None, TVobPicture::FirstPicture}) {
+            std::unique_ptr<TClipInfo> clip(MakeVobClip(path, picture));
+            EXPECT_EQ(clip, nullptr) << path;
+        }
+    }
+    EXPECT_EQ(fifo.Unread(), fifo.Written());
 }
 
 extern "C" int FrameOnly(int, int, const char*, std::uint8_t**, std::int32_t*) { return -1; }

@@ -71,7 +71,7 @@ TEST(productionBuilderBurn, ARunBurnsItsFolderToAFileDrive) {
     TStrings* log = window->Memo_Msg->GetLines();
     ASSERT_GE(log->Count(), 2);
     EXPECT_EQ(log->Strings(log->Count() - 2), "<<< Burn DVD disc finish");
-    EXPECT_EQ(log->Strings(log->Count() - 1), "<<< Process finish");
+    EXPECT_EQ(log->Strings(log->Count() - 1), "<<< Process finish -- " + g_s_OutputFolder + "DVD_DISC/VIDEO_TS");
     EXPECT_EQ(window->Label_Progress2->GetCaption(), "100 %");
     EXPECT_EQ(ask.Questions.size(), 0u) << "a file drive is ready: nothing to ask";
     window->Hide();

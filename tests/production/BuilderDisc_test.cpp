@@ -209,10 +209,10 @@ TEST_F(productionDiscRun, BuilderPal4x3WithMenusPlaysEveryButtonToItsPlace) {
     };
     ask.MessageAnswers.push_back(mrCancel);  // no burner: go on without burning
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS");
     Render(window.get(), "BuilderWindow_ProcessFinish");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], g_s_OutputFolder);
+    EXPECT_EQ(opened[0], dest + "/VIDEO_TS") << "the DVD folder the run made is opened";
     EXPECT_EQ(window->s_DVDFolder, dest + "/VIDEO_TS/");
     EXPECT_FALSE(fs::exists(first->s_VobFile)) << "the converted VOBs go once the disc is authored";
     const std::string temp = window->s_TempFolder;
@@ -285,7 +285,7 @@ TEST_F(productionDiscRun, BuilderNtsc16x9OneClip) {
     window->suiEdit_VolumeName->SetText("ntsc_wide");
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS");
     ASSERT_EQ(TitleCount(dest), 1);
     const TTitleSetStreams streams = TitleSetStreams(dest, 1);
     EXPECT_FALSE(streams.b_Pal);
@@ -323,7 +323,7 @@ TEST_F(productionDiscRun, BuilderUtf8FrenchAndGreekSubtitlesOnATrimmedClip) {
     window->suiEdit_VolumeName->SetText("utf8_subs");
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
-    ASSERT_EQ(LastLine(window.get()), "<<< Process finish") << window->Memo_Msg->GetLines()->GetText();
+    ASSERT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS") << window->Memo_Msg->GetLines()->GetText();
     const std::string xml = ReadAll(window->s_TempFolder + "subtitle.xml");
     std::smatch font;
     ASSERT_TRUE(std::regex_search(xml, font, std::regex("font=\"([^\"]*)\""))) << xml;
@@ -378,7 +378,7 @@ TEST_F(productionDiscRun, CompilerAuthorsTheUsersPalVobsUntouched) {
     window->suiEdit_VolumeName->SetText("compiler");
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS");
     Render(window.get(), "CompilerWindow_ProcessFinish");
     window->Close();
     ASSERT_EQ(TitleCount(dest), 3);
@@ -388,6 +388,42 @@ TEST_F(productionDiscRun, CompilerAuthorsTheUsersPalVobsUntouched) {
     EXPECT_EQ(PlayPath(dest, {}, true).Text(), TitlePlace(2, 1).Text());
     g_i_OutputQuality = 0;
     Keep(dest, "compiler_pal_vobs");
+}
+
+// The user's VOBs under names a person may give: a tab, a line feed and a carriage return (which
+// an XML reader takes for blanks unless they are written as references; beside each lies the
+// file it would then find, longer), a quote, a leading dash, "&" and "<", and an accent. Each
+// title is its own file, and plays as long as it.
+TEST_F(productionDiscRun, CompilerAuthorsEachVobUnderItsOwnName) {
+    const std::string dest = Disc("NAMES");
+    const std::vector<std::string> names = {"film\tone.vob", "line\nend.vob", "carriage\rreturn.vob", "say \"cheese\".vob",
+                                            "-dash.vob", "a & b < c.vob", "caf\xC3\xA9.vob"};
+    const std::string pal = "-target pal-dvd -aspect 4:3";
+    for (const char* decoy : {"film one.vob", "line end.vob", "carriage return.vob"})
+        ASSERT_TRUE(Ffmpeg("-f lavfi -i smptebars=s=720x576:r=25:d=7 -f lavfi -i sine=d=7:sample_rate=48000 " + pal, src[decoy]));
+    std::vector<int> seconds;
+    for (size_t i = 0; i < names.size(); ++i) {
+        seconds.push_back(2 + static_cast<int>(i % 2));
+        const std::string d = std::to_string(seconds.back());
+        const std::string vob = src[names[i]];
+        ASSERT_TRUE(Ffmpeg("-f lavfi -i testsrc=s=720x576:r=25:d=" + d + " -f lavfi -i sine=d=" + d + ":sample_rate=48000 " + pal,
+                           vob))
+            << names[i];
+        AddClip("", seconds.back(), 720, 576, 1)->s_VobFile = vob;
+    }
+    auto window = std::make_unique<TCompilerWindow>(nullptr);
+    window->i_Aspect = 1;
+    window->SetCompileMode();
+    window->Show();
+    window->suiEdit_VolumeName->SetText("names");
+    ask.MessageAnswers.push_back(mrCancel);
+    window->suiImageButton_StartClick(nullptr);
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    window->Close();
+    ASSERT_EQ(TitleCount(dest), static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_NEAR(TitleSeconds(dest, static_cast<int>(i) + 1), seconds[i], 0.6) << "title " << i + 1 << ": " << names[i];
+    Keep(dest, "compiler_names");
 }
 
 TEST_F(productionDiscRun, AVobTheAuthoringProgramRefusesLeavesNoDiscAndTheVobAlone) {

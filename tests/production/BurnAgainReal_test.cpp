@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "model/CustomClass.h"
+#include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "disc/Cdvddevice.h"
 #include "disc/StarBurnSdk.h"
@@ -112,13 +113,17 @@ TEST_F(burnAgainReal, TheBurnOnlyWindowBurnsTwiceInOneShowing) {
 
     // The folder is authored anew in the same place; the file drive holds the first image and
     // was ejected by the burn that wrote it.
+    // Written over only when the user says so, asked with what the image holds.
     ASSERT_TRUE(MakeDvdFolder(dvd, 2));
+    ask_.MessageAnswers = {mrYes};
     window->suiImageButton_StartClick(nullptr);
     const std::vector<String> log = Lines(window->Memo_Msg->GetLines());
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "<<< Burn DVD disc finish");
     EXPECT_EQ(log.back(), "<<< Process finish");
-    EXPECT_EQ(ask_.Questions.size(), 0u) << "a file drive with an image is ready to be written over";
+    ASSERT_EQ(ask_.Questions.size(), 1u);
+    EXPECT_EQ(ask_.Questions[0].Text.rfind("DVD-RAM \"DVD_Disc\" -- ", 0), 0u) << ask_.Questions[0].Text;
+    EXPECT_TRUE(ask_.AllAnswersUsed());
     window->Hide();
     window.reset();
     EXPECT_EQ(TitlesOnImage(image_), 2) << "the image holds the second folder";
@@ -133,6 +138,11 @@ TEST_F(burnAgainReal, TheFacadeBurnsAgainAfterAnEject) {
     ASSERT_TRUE(FindDevices(true, true));
     for (const std::string& folder : {first, second}) {
         SCOPED_TRACE(folder);
+        // The image the first burn left is data: erased before it is written over.
+        if (folder == second) {
+            ASSERT_EQ(SelectDevice(0), SELECT_DEVICE_NOT_BLANK);
+            EXPECT_TRUE(EraseDisc());
+        }
         ASSERT_EQ(SelectDevice(0), SELECT_DEVICE_READY);
         GetFolderSize(folder + "/VIDEO_TS");
         EXPECT_GT(GetDiscFreeBytes(), 4.0e9) << "written over as a whole";
@@ -174,15 +184,17 @@ void RunBuilder(testing_vcl::TTempFolder& Work, int Clips, const String& OutputF
     window->suiImageButton_StartClick(nullptr);
     TStrings* log = window->Memo_Msg->GetLines();
     ASSERT_GE(log->Count(), 1);
-    EXPECT_EQ(log->Strings(log->Count() - 1), "<<< Process finish");
+    EXPECT_EQ(log->Strings(log->Count() - 1), "<<< Process finish -- " + OutputFolder + "DVD_DISC/VIDEO_TS");
     window->Hide();
 }
 
 TEST_F(burnAgainReal, ASecondBuilderRunBurnsOntoTheFileTheFirstBurnt) {
     RunBuilder(work_, 1, work_.Path() + "/out1/");
     ASSERT_EQ(TitlesOnImage(image_), 1);
+    ask_.MessageAnswers = {mrYes};   // the first run's image may be written over
     RunBuilder(work_, 2, work_.Path() + "/out2/");
-    EXPECT_EQ(ask_.Questions.size(), 0u);
+    ASSERT_EQ(ask_.Questions.size(), 1u);
+    EXPECT_NE(ask_.Questions[0].Text.find(Language::GetMessageText(135)), String::npos);
     EXPECT_EQ(TitlesOnImage(image_), 2) << "the image holds the second run's disc";
     Keep(image_, "builder_second_run.iso");
 }

@@ -10,6 +10,7 @@
 #include "core/Pubfunction.h"
 #include "platform/vcl/PngWriter.h"
 #include "platform/vcl/SysUtils.h"
+#include "disc/Starburn_control.h"
 #include "productionwindows/Burn_Window.h"
 #include "tests/disc/FakeSdkFixture.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -168,8 +169,8 @@ TEST_F(burnWindow, GoingOnWithAnUnusableDiscAsksForAnotherDisc) {
     window->Hide();
 }
 
-// A slow burn: bar 2 moves, Stop can stop nothing, and the run ends with the notification's
-// line and the run's own.
+// A slow burn: bar 2 moves, Stop answered No leaves it going, and the run ends with the
+// notification's line and the run's own.
 TEST_F(burnWindow, ABurnEndsWithTheBurnLineAndProcessFinish) {
     fake_starburn::FakeDrive& drive = Writer(13, 0);
     // Long enough for the facade's once-a-second progress to show a value on the way.
@@ -185,6 +186,7 @@ TEST_F(burnWindow, ABurnEndsWithTheBurnLineAndProcessFinish) {
         const String bar = window->Label_Progress2->GetCaption();
         if (midBurnSeen || bar == "0 %" || bar == "100 %") return;
         midBurnSeen = true;
+        ask.MessageAnswers.push_back(mrNo);
         window->suiImageButton_StopClick(nullptr);
         Render(window, "burn_window_mid_burn.png");
     };
@@ -192,7 +194,7 @@ TEST_F(burnWindow, ABurnEndsWithTheBurnLineAndProcessFinish) {
     window->suiImageButton_StartClick(nullptr);
     watch.SetEnabled(false);
     EXPECT_TRUE(midBurnSeen);
-    EXPECT_EQ(Boxes(), std::vector<String>{"Can not stop process!"});
+    EXPECT_EQ(Boxes(), std::vector<String>{"Do you want to stop process?"});
     const std::vector<String> log = Log();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[0], "Check DVD disc >>>");
@@ -201,6 +203,34 @@ TEST_F(burnWindow, ABurnEndsWithTheBurnLineAndProcessFinish) {
     EXPECT_EQ(window->Label_Progress2->GetCaption(), "100 %");
     EXPECT_EQ(drive.writes, 1);
     Render(window, "burn_window_end.png");
+    window->Hide();
+}
+
+// Stop answered Yes mid-burn ends the write: no session is closed, the run ends with the
+// cancel line, and the window is idle again.
+TEST_F(burnWindow, StopMidBurnCancelsTheBurn) {
+    fake_starburn::FakeDrive& drive = Writer(13, 0);
+    drive.writeMs = 60000;
+    drive.burnEvents = {{STARBURN_CN_PROGRESS, 100, 20}};
+    std::ofstream(folder["VIDEO_TS/VIDEO_TS.IFO"]) << std::string(4096, 'i');
+    window->Show();
+    bool stopped = false;
+    TTimer watch(nullptr);
+    watch.SetInterval(20);
+    watch.OnTimer = [&](TObject*) {
+        if (stopped || !IsBurnRunning()) return;
+        stopped = true;
+        ask.MessageAnswers.push_back(mrYes);
+        window->suiImageButton_StopClick(nullptr);
+    };
+    watch.SetEnabled(true);
+    window->suiImageButton_StartClick(nullptr);
+    watch.SetEnabled(false);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(Boxes(), std::vector<String>{"Do you want to stop process?"});
+    EXPECT_EQ(Log().back(), "<<< User cancels burning process");
+    EXPECT_EQ(drive.closes, 0);
+    EXPECT_TRUE(window->suiImageButton_Start->GetVisible());
     window->Hide();
 }
 

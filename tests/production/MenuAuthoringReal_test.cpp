@@ -284,6 +284,12 @@ TEST_F(productionMenuAuthoringReal, MenusAndTitlesReadBackAsAuthored) {
     wrong.TitleChapters[0] = 4;
     EXPECT_FALSE(ReadBackDvdFolder(settings.s_Dest, wrong, &problem));
     EXPECT_NE(problem.find("chapters"), String::npos) << problem;
+    // Another file in a clip's place plays for another time.
+    EXPECT_EQ(expected.TitleSeconds, (std::vector<int>{8, 6, 4}));
+    wrong = expected;
+    wrong.TitleSeconds[1] = 12;
+    EXPECT_FALSE(ReadBackDvdFolder(settings.s_Dest, wrong, &problem));
+    EXPECT_NE(problem.find("title 2 plays 6."), String::npos) << problem;
     wrong = expected;
     wrong.i_Aspect = 2;
     EXPECT_FALSE(ReadBackDvdFolder(settings.s_Dest, wrong, &problem));

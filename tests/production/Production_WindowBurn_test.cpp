@@ -134,6 +134,9 @@ const String Check = "Check DVD disc >>>", Size = "Get source DVD size >>>", Bur
              NoErase = "Can not erase this disc, please use other special disc tool to erase it";
 
 String Media(const char* name) { return String("Inserted media : ") + name; }
+// The question before a written rewritable disc is erased: what it holds, then the Device
+// window's erase warning.
+String EraseQuestion(const char* contents) { return String(contents) + "\n" + Msg(135); }
 String Erase(int n) { return "Start to erase disc -- " + IntToStr(n); }
 String Another(int n) { return Msg(59) + Msg(n); }
 
@@ -150,19 +153,38 @@ TEST_F(BurnStepTest, TheStepForEachDisc) {
          true, {mrOk}, {Check, Check, Media("DVD-R"), Size, Burn, BurnEnd, Finish}, true, 2, 1, {Another(61)}},
         {"written DVD-R, cancelled", [](BurnStepTest&, FakeDrive* d) { d->discStatus = kWritten; }, true, {mrCancel},
          {Check, Cancelled}, false, 1, 1, {Another(61)}},
-        {"written DVD+RW erased",
+        {"written DVD+RW erased when the user says so",
          [](BurnStepTest&, FakeDrive* d) {
              d->mediaType = kDvdPlusRW;
              d->discStatus = kWritten;
+             d->volumeLabel = "HOLIDAY";
+             d->tocBlocks = {0, 51200};
          },
-         true, {}, {Check, Erase(1), EraseEnd, Check, Media("DVD+RW"), Size, Burn, BurnEnd, Finish}, true, 1, 0, {}},
+         true, {mrYes}, {Check, Erase(1), EraseEnd, Check, Media("DVD+RW"), Size, Burn, BurnEnd, Finish}, true, 1, 0,
+         {EraseQuestion("DVD+RW \"HOLIDAY\" -- 100.00 MB")}},
+        {"written DVD+RW kept when the user says no",
+         [](BurnStepTest&, FakeDrive* d) {
+             d->mediaType = kDvdPlusRW;
+             d->discStatus = kWritten;
+             d->failing = {"TrackAtOnceFromTree", "Format"};   // neither may be reached
+         },
+         true, {mrNo}, {Check, Cancelled}, false, 0, 0, {EraseQuestion("DVD+RW")}},
+        {"written DVD-RW kept when the user says no",
+         [](BurnStepTest&, FakeDrive* d) {
+             d->mediaType = 8;
+             d->discStatus = kWritten;
+             d->volumeLabel = "FILM";
+             d->failing = {"TrackAtOnceFromTree", "Blank"};
+         },
+         true, {mrNo}, {Check, Cancelled}, false, 0, 0, {EraseQuestion("DVD-RW \"FILM\" -- 0.20 MB")}},
         {"erase failing",
          [](BurnStepTest&, FakeDrive* d) {
              d->mediaType = kDvdPlusRW;
              d->discStatus = kWritten;
              d->failing = {"Format"};
          },
-         true, {mrCancel}, {Check, Erase(1), EraseEnd, NoErase, Cancelled}, false, 1, 1, {Another(61)}},
+         true, {mrYes, mrCancel}, {Check, Erase(1), EraseEnd, NoErase, Cancelled}, false, 1, 1,
+         {EraseQuestion("DVD+RW"), Another(61)}},
         {"three erases, then another disc",
          [](BurnStepTest&, FakeDrive* d) {
              d->mediaType = kDvdPlusRW;
@@ -173,10 +195,10 @@ TEST_F(BurnStepTest, TheStepForEachDisc) {
                  drive.discStatus = kBlank;
              };
          },
-         true, {mrOk},
+         true, {mrYes, mrOk},
          {Check, Erase(1), EraseEnd, Check, Erase(2), EraseEnd, Check, Erase(3), EraseEnd, NoErase, Check,
           Media("DVD+RW"), Size, Burn, BurnEnd, Finish},
-         true, 2, 1, {Another(61)}},
+         true, 2, 1, {EraseQuestion("DVD+RW"), Another(61)}},
         {"exactly the free space less the headroom",
          [](BurnStepTest& t, FakeDrive* d) {
              d->freeBlocks = kFreeBlocks;
@@ -192,12 +214,21 @@ TEST_F(BurnStepTest, TheStepForEachDisc) {
         {"no burner", [](BurnStepTest&, FakeDrive*) {}, false, {}, {Check, Wrong}, false, 0, 0, {Another(60)}},
         {"a drive another program holds", [](BurnStepTest&, FakeDrive* d) { d->inUse = true; }, true, {},
          {Check, Msg(240), Wrong}, false, 0, 0, {Another(60)}},
-        {"a written DVD-RAM is written over",
+        {"a written DVD-RAM is written over when the user says so",
          [](BurnStepTest&, FakeDrive* d) {
              d->mediaType = 6;
              d->discStatus = kWritten;
+             d->volumeLabel = "BACKUP";
          },
-         true, {}, {Check, Media("DVD-RAM"), Size, Burn, BurnEnd, Finish}, true, 1, 0, {}},
+         true, {mrYes}, {Check, Erase(1), EraseEnd, Check, Media("DVD-RAM"), Size, Burn, BurnEnd, Finish}, true, 1, 0,
+         {EraseQuestion("DVD-RAM \"BACKUP\"")}},
+        {"a written DVD-RAM kept when the user says no",
+         [](BurnStepTest&, FakeDrive* d) {
+             d->mediaType = 6;
+             d->discStatus = kWritten;
+             d->volumeLabel = "BACKUP";
+         },
+         true, {mrNo}, {Check, Cancelled}, false, 0, 0, {EraseQuestion("DVD-RAM \"BACKUP\"")}},
         {"folder gone", [](BurnStepTest& t, FakeDrive*) { fs::remove_all(t.Dvd()); }, true, {}, {Wrong}, false, 0, 0,
          {Another(62)}},
         {"burn failing", [](BurnStepTest&, FakeDrive* d) { d->failing = {"TrackAtOnceFromTree"}; }, true, {},
@@ -228,7 +259,13 @@ TEST_F(BurnStepTest, TheStepForEachDisc) {
         std::vector<String> boxes;
         for (const auto& q : ask_.Of(TQuestionKind::MessageBox)) boxes.push_back(q.Text);
         EXPECT_EQ(boxes, c.Boxes);
+        EXPECT_EQ(Calls("Format") + Calls("Blank"), std::count(c.Log.begin(), c.Log.end(), EraseEnd)) << "erased";
         for (const auto& q : ask_.Of(TQuestionKind::MessageBox)) {
+            if (q.Text.find(Msg(135)) != String::npos) {
+                EXPECT_EQ(q.DlgType, mtInformation);
+                EXPECT_EQ(q.Buttons, (TMsgDlgButtons{mbYes, mbNo}));
+                continue;
+            }
             const bool question = q.Text == Another(61) || q.Text == Another(63);
             EXPECT_EQ(q.DlgType, question ? mtConfirmation : mtError) << q.Text;
             EXPECT_EQ(q.Buttons, question ? (TMsgDlgButtons{mbOK, mbCancel}) : TMsgDlgButtons{mbOK}) << q.Text;

@@ -3,6 +3,7 @@
 // name, and the compile-mode window's own rules.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +14,9 @@
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Compiler_Window.h"
+#include "core/Language.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -44,10 +47,19 @@ extern "C" int StandInStopAsked() {
     return 0;
 }
 // The menu encode: the user presses Stop while it runs, as the window's messages flow.
+// Fills the disk that holds File to its last byte.
+void FillDiskBeside(const std::string& File) {
+    std::ofstream filler(File + ".filler", std::ios::binary);
+    const std::string block(64 * 1024, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+}
+bool g_fillDiskAfterEncode = false;
 extern "C" int StandInStill(void*, int, const char*, const char*, const char*, const char*, const char*,
                             const char* vob, int, const char*) {
     if (g_stopDuringEncode && g_window != nullptr) g_window->suiImageButton_StopClick(nullptr);
     if (g_encodeResult == 0) std::ofstream(vob) << "menu";
+    if (g_fillDiskAfterEncode) FillDiskBeside(vob);
     return g_encodeResult;
 }
 extern "C" int* StandInPercent() { return &g_percent; }
@@ -57,7 +69,16 @@ extern "C" int StandInMux(const char*, const char* in, const char* out) {
 }
 extern "C" int* StandInMB() { return &g_mb; }
 // Reads the project's dest and, when asked, leaves a folder that only looks authored.
+int g_authorCalls = 0;
+// The library's word on its last failure: the result the stand-ins gave, with a line of its own.
+extern "C" int StandInLastFailure(int entry, char* text, int size) {
+    const int code = entry == DOZEZEDAV_SPUMUX ? g_muxResult : g_authorResult;
+    std::snprintf(text, static_cast<size_t>(size), "%s", "the library's own line");
+    return code;
+}
+
 extern "C" int StandInAuthor(const char* xml) {
+    ++g_authorCalls;
     std::ifstream in(xml);
     std::string first;
     std::getline(in, first);
@@ -257,6 +278,77 @@ TEST_F(productionMenuSteps, AFolderThatDoesNotReadBackIsNoDisc) {
     window->EnterBusyState();
     RunMenusAndAuthoring();
     EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
+}
+
+// A step that stopped because its disk filled up says so in the user's words, naming the folder it
+// wrote to: the title menu's mux (in the work folder) and the authoring (the DVD folder). Another
+// failure keeps the library's own line.
+TEST_F(productionMenuSteps, AFullDiskIsNamedAsTheReason) {
+    RegisterMedia();
+    Win32_RegisterModule("dozezedav.dll", {{"spumux_main", Proc(&StandInMux)}, {"getSubtitleMuxPercent", Proc(&StandInPercent)},
+                                           {"author_main", Proc(&StandInAuthor)}, {"getVOBsMB", Proc(&StandInMB)},
+                                           {"dozezedav_last_failure", Proc(&StandInLastFailure)}});
+    const String full = Language::GetMessageText(Language::kMsgDiskFull);
+    g_muxResult = DOZEZEDAV_DISK_FULL;
+    RunMenusAndAuthoring();
+    EXPECT_EQ(LastLine(), "<<< TitleMenu mux wrong");
+    EXPECT_TRUE(Logged("Reason: " + full + ExcludeTrailingPathDelimiter(window->s_TempFolder)));
+
+    g_muxResult = DOZEZEDAV_OK;
+    g_authorResult = DOZEZEDAV_DISK_FULL;
+    window->EnterBusyState();
+    RunMenusAndAuthoring();
+    EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
+    EXPECT_TRUE(Logged("Reason: " + full + out["DVD_DISC"]));
+
+    g_authorResult = DOZEZEDAV_PROGRAM_FAILED;
+    window->EnterBusyState();
+    RunMenusAndAuthoring();
+    EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
+    EXPECT_TRUE(Logged("Reason: the library's own line"));
+}
+
+// Before the authoring starts, its disk must hold about the clip VOBs: a DVD folder on a disk of
+// 2 MB for a VOB of 3 MB is not begun, and the log says the disk is too full and how much.
+TEST_F(productionMenuSteps, AuthoringThatCannotFitIsNotBegun) {
+    testing_vcl::TSmallDisk disk(2);
+    if (!disk.Made()) GTEST_SKIP() << "no right to mount a small disk";
+    std::ofstream(out["OutputVOB_0.vob"]) << std::string(3 * 1024 * 1024, 'v');
+    g_s_OutputFolder = disk.Path() + "/";
+    window->Pipeline.Parameters.s_OutputFolder = g_s_OutputFolder;
+    RegisterMedia();
+    RegisterAuthoring();
+    g_authorCalls = 0;
+    RunMenusAndAuthoring();
+    EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
+    EXPECT_EQ(g_authorCalls, 0);
+    EXPECT_TRUE(Logged("Reason: " + Language::GetMessageText(Language::kMsgDiskTooFull) + disk["DVD_DISC"] +
+                       " (4 MB > 2 MB)"));
+    EXPECT_TRUE(fs::is_empty(disk.Path()));
+    // With room for it, the same run authors.
+    g_s_OutputFolder = out.Path() + "/";
+    window->Pipeline.Parameters.s_OutputFolder = g_s_OutputFolder;
+    window->EnterBusyState();
+    RunMenusAndAuthoring();
+    EXPECT_EQ(g_authorCalls, 1);
+}
+
+// The muxes check their disk too: with the work folder's disk full once the title menu is encoded,
+// its mux is not begun.
+TEST_F(productionMenuSteps, AMuxThatCannotFitIsNotBegun) {
+    testing_vcl::TSmallDisk disk(16);
+    if (!disk.Made()) GTEST_SKIP() << "no right to mount a small disk";
+    RegisterMedia();
+    RegisterAuthoring();
+    window->s_TempFolder = disk.Path() + "/Temp/";
+    window->Pipeline.Parameters.s_TempFolder = window->s_TempFolder;
+    fs::create_directories(window->s_TempFolder);
+    g_fillDiskAfterEncode = true;
+    g_muxResult = DOZEZEDAV_NO_OUTPUT;  // what the library would say, were it run
+    RunMenusAndAuthoring();
+    g_fillDiskAfterEncode = false;
+    EXPECT_EQ(LastLine(), "<<< TitleMenu mux wrong");
+    EXPECT_TRUE(Logged("Reason: " + Language::GetMessageText(Language::kMsgDiskTooFull) + disk["Temp"] + " (1 MB > 0 MB)"));
 }
 
 TEST_F(productionMenuSteps, TheMenuFilesAndLogLines) {

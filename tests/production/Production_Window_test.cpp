@@ -14,6 +14,8 @@
 #include <fstream>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "model/CustomClass.h"
 #include "core/Pubfunction.h"
 #include "platform/vcl/PngWriter.h"
@@ -100,6 +102,14 @@ TEST(productionClipArithmetic, WorkFolderLeavesAProgramFolderThatTakesNoFolder) 
     if (old) setenv("XDG_CACHE_HOME", saved.c_str(), 1); else unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(folder, cache.Path() + "/QuelloxDOZEzedav/Temp/");
     EXPECT_EQ(writable, program.Path() + "/Temp/");
+    // Each level it made is the user's alone; so is an output folder a run makes.
+    EXPECT_TRUE(FolderIsWritable(program["out"]));
+    for (const std::string made : {cache.Path() + "/QuelloxDOZEzedav", cache.Path() + "/QuelloxDOZEzedav/Temp",
+                                   program.Path() + "/Temp", program["out"]}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+    }
 }
 
 // ---- windows with stand-in libraries ---------------------------------------------------------------
@@ -111,6 +121,8 @@ struct Captured {
 Captured g_args;
 int g_encodeResult = 0;
 bool g_stopAsked = false;
+int g_encodes = 0;
+std::function<void()> g_duringEncode;   // what happens while the stand-in encodes
 
 extern "C" int StandInEncode(void* window, int mode, const char* source, const char* passes, const char* start,
                              const char* rate, const char* aspect, const char* vf, const char* target,
@@ -121,6 +133,8 @@ extern "C" int StandInEncode(void* window, int mode, const char* source, const c
     g_args.Texts = {source, passes, start, rate, aspect, vf, target, kbps, akbps, picture, frame, t, a, c, fps,
                     r18, r19, output, r21, duration, afmt};
     g_args.Ints = {window != nullptr, mode, r23, standard, quality};
+    ++g_encodes;
+    if (g_duringEncode) g_duringEncode();
     if (g_encodeResult == 0) std::ofstream(output) << "vob";
     return g_encodeResult;
 }
@@ -201,6 +215,55 @@ TEST_F(productionConvertWindow, ResultCodes) {
     }
 }
 
+std::string g_reason, g_note;
+int CopyText(const std::string& text, char* out, int size) {
+    std::snprintf(out, static_cast<std::size_t>(size), "%s", text.c_str());
+    return static_cast<int>(text.size());
+}
+extern "C" int StandInLastError(char* text, int size) { return CopyText(g_reason, text, size); }
+extern "C" int StandInLastNote(char* text, int size) { return CopyText(g_note, text, size); }
+
+// What the media library says about an encode reaches the log: the reason of a failure (a full
+// disk above all) before the failure line, and a note on what it chose after a success. A
+// library without the texts still runs as before.
+TEST_F(productionConvertWindow, TheLibrarysReasonAndNoteReachTheLog) {
+    TTempFolder src("prodwin_src");
+    std::ofstream(src["a.mp4"]) << "x";
+    const std::string full = "'/o/OutputVOB_0.vob' was not written: the disk of the output folder '/o' is full: free some "
+                             "space on it, or choose an output folder on another disk";
+    const std::string note = "'a.mp4' has 2 sound tracks: track 2 (fre, mp2, stereo, the file's default) is taken";
+    struct Case { const char* Name; bool Texts; int Encoder; std::vector<std::string> Tail; };
+    const Case cases[] = {
+        {"full disk", true, -1, {"Reason: " + full, "<<< Conversion process wrong"}},
+        {"two tracks", true, 0, {note, "<<< Process finish"}},
+        {"no texts, failure", false, -1, {"a.mp4 >>>> OutputVOB_0.vob", "<<< Conversion process wrong"}},
+        {"no texts, success", false, 0, {"a.mp4 >>>> OutputVOB_0.vob", "<<< Process finish"}},
+    };
+    g_reason = full;
+    g_note = note;
+    for (const auto& c : cases) {
+        Pubfunction::ClearClipInfo();
+        Win32_UnregisterModule("CorvaneDLL.dll");
+        window->Memo_Msg->GetLines()->Clear();
+        std::filesystem::remove(out["OutputVOB_0.vob"]);
+        if (c.Texts)
+            Win32_RegisterModule("CorvaneDLL.dll", {{"X_Get_Info", Proc(&StandInInfo)}, {"X_StopConvert", Proc(&StandInStop)},
+                                                    {"X_SetPar_D2MPEG", Proc(&StandInEncode)},
+                                                    {"X_SetPar_BMP2VOB", Proc(&StandInStill)},
+                                                    {"X_GetLastErrorText", Proc(&StandInLastError)},
+                                                    {"X_GetLastNoteText", Proc(&StandInLastNote)}});
+        else
+            RegisterEncoder();
+        g_encodeResult = c.Encoder;
+        AddClip(src["a.mp4"]);
+        Run();
+        TStrings* lines = window->Memo_Msg->GetLines();
+        ASSERT_GE(lines->Count(), static_cast<int>(c.Tail.size())) << c.Name;
+        for (std::size_t i = 0; i < c.Tail.size(); ++i)
+            EXPECT_EQ(lines->Strings(lines->Count() - static_cast<int>(c.Tail.size() - i)), c.Tail[i]) << c.Name;
+    }
+}
+
 TEST_F(productionConvertWindow, TheArgumentsForPal4x3AndNtsc16x9) {
     RegisterEncoder();
     TTempFolder src("prodwin_src");
@@ -229,6 +292,42 @@ TEST_F(productionConvertWindow, TheArgumentsForPal4x3AndNtsc16x9) {
     EXPECT_EQ(g_args.Texts[17], out["OutputVOB_0_1.vob"]);
     EXPECT_EQ(g_args.Ints[3], 1);
     EXPECT_EQ(g_args.Ints[4], 2);
+}
+
+// Stop confirmed while an encode runs: a clip that was finished anyway (the encoder returned 0)
+// is kept, and a run with nothing left to do is reported finished; with work left, or an
+// encode that did stop, the run ends as an abort.
+TEST_F(productionConvertWindow, AStopThatCameTooLateLeavesAFinishedRunFinished) {
+    RegisterEncoder();
+    testing_vcl::TScriptedInteraction ask;
+    testing_vcl::TInstallInteraction installed(ask);
+    TTempFolder src("prodwin_src");
+    std::ofstream(src["a.mp4"]) << "x";
+    std::ofstream(src["b.mp4"]) << "x";
+    struct Case { const char* Name; int Clips; int Encoder; const char* Last; int Encodes; };
+    const Case cases[] = {
+        {"one short clip finished while the question was open", 1, 0, "<<< Process finish", 1},
+        {"the first of two finished: the second is not started", 2, 0, "<<< User abort", 1},
+        {"the encode stopped", 1, -1, "<<< User abort", 1},
+    };
+    for (const Case& c : cases) {
+        Pubfunction::ClearClipInfo();
+        AddClip(src["a.mp4"]);
+        if (c.Clips == 2) AddClip(src["b.mp4"]);
+        g_encodeResult = c.Encoder;
+        g_encodes = 0;
+        g_stopAsked = false;
+        ask.MessageAnswers = {mrYes};
+        g_duringEncode = [this] {
+            if (g_encodes == 1) window->suiImageButton_StopClick(nullptr);
+        };
+        Run();
+        g_duringEncode = nullptr;
+        EXPECT_TRUE(g_stopAsked) << c.Name;
+        EXPECT_EQ(LastLine(), c.Last) << c.Name;
+        EXPECT_EQ(g_encodes, c.Encodes) << c.Name;
+        EXPECT_TRUE(ask.AllAnswersUsed()) << c.Name;
+    }
 }
 
 TEST_F(productionConvertWindow, EmptyListAndBusyClose) {
@@ -462,6 +561,27 @@ TEST_F(productionSkin, CompilerAndConvertWearTheirOwnSkins) {
     EXPECT_TRUE(compiler.suiEdit_OutputFolder->GetVisible());
 }
 
+// The first bar's percentage is right-aligned: "100 %" grows to the left of where "0 %" ended.
+TEST_F(productionSkin, TheFirstPercentageKeepsItsRightEdge) {
+    TBuilderWindow builder(nullptr);
+    TCompilerWindow compiler(nullptr);
+    TConvertWindow convert(nullptr);
+    builder.SetBuildMode();
+    compiler.SetCompileMode();
+    convert.SetConvertMode();
+    for (TProductionWindow* window : {static_cast<TProductionWindow*>(&builder), static_cast<TProductionWindow*>(&compiler),
+                                      static_cast<TProductionWindow*>(&convert)}) {
+        TLabel* label = window->Label_Progress1;
+        EXPECT_EQ(label->GetAlignment(), taRightJustify) << window->GetName();
+        window->SetProgress1(0);
+        const int right = label->GetLeft() + label->GetWidth();
+        const int narrow = label->GetWidth();
+        window->SetProgress1(100);
+        EXPECT_GT(label->GetWidth(), narrow) << window->GetName();
+        EXPECT_EQ(label->GetLeft() + label->GetWidth(), right) << window->GetName();
+    }
+}
+
 // The log keeps the Mac look with its own grey border in every variant, whatever the form's look.
 TEST_F(productionSkin, TheLogIsAMacOSMemoWithAGreyBorder) {
     TBuilderWindow builder(nullptr);
@@ -633,7 +753,12 @@ TEST_F(productionRealRun, BuilderRunMuxesShiftedSubtitles) {
     });
     const String vob = g_s_OutputFolder + "OutputVOB_0.vob";
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    // The last line and the folder opened name the DVD folder made, not the output folder.
+    const String made = g_s_OutputFolder + "DVD_DISC/VIDEO_TS";
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + made);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], made);
+    EXPECT_TRUE(fs::is_directory(made));
     Render(window.get(), "BuilderWindow_ProcessFinish");
     EXPECT_EQ(clip->s_VobFile, vob);
     EXPECT_FALSE(fs::exists(out["OutputVOB_0_srt.vob"]));
@@ -667,7 +792,7 @@ TEST_F(productionRealRun, SubtitlesThatCannotBeUsedCostOnlyTheirClip) {
         window->suiEdit_VolumeName->SetText("no_subs");
         ask.MessageAnswers.push_back(mrCancel);
         window->suiImageButton_StartClick(nullptr);
-        EXPECT_EQ(LastLine(window.get()), "<<< Process finish") << c.Name;
+        EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + g_s_OutputFolder + "NO_SUBS/VIDEO_TS") << c.Name;
         const String log = window->Memo_Msg->GetLines()->GetText();
         EXPECT_NE(log.find(String(c.Logged) + "notes.srt"), String::npos) << c.Name << "\n" << log;
         EXPECT_EQ(Capture("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + Quoted(clip->s_VobFile))
@@ -683,8 +808,8 @@ TEST_F(productionRealRun, SubtitlesThatCannotBeUsedCostOnlyTheirClip) {
 }
 
 // A spumux or dvdauthor that stops making progress is ended and the run ends with the step's
-// line, the program's reason before it; the stop button meanwhile says it cannot stop, and the
-// window does not close. With the delete setting the run's converted VOBs go with a failed mux.
+// line, the program's reason before it; meanwhile the window does not close. With the delete
+// setting the run's converted VOBs go with a failed mux.
 TEST_F(productionRealRun, AHungProgramEndsTheRunWithItsStepsLine) {
     struct Case { const char* Program; const char* Last; };
     const Case cases[] = {{"spumux", "<<< Mux process wrong"}, {"dvdauthor", "<<< Author DVD process wrong"}};
@@ -714,8 +839,6 @@ TEST_F(productionRealRun, AHungProgramEndsTheRunWithItsStepsLine) {
         OnTick(timer, [&] {
             if (tried) return;
             tried = true;
-            ask.MessageAnswers.push_back(mrOk);
-            window->suiImageButton_StopClick(nullptr);
             bool canClose = true;
             window->FormCloseQuery(window.get(), canClose);
             closed = canClose;
@@ -730,9 +853,6 @@ TEST_F(productionRealRun, AHungProgramEndsTheRunWithItsStepsLine) {
                   "Reason: " + std::string(c.Program) + ": the program made no progress for too long and was ended");
         EXPECT_TRUE(tried) << c.Program;
         EXPECT_FALSE(closed) << "the window stays while the program runs";
-        bool stopRefused = false;
-        for (const auto& q : ask.Questions) stopRefused = stopRefused || q.Text == "Can not stop process!";
-        EXPECT_TRUE(stopRefused) << c.Program;
         if (std::string(c.Program) == "spumux") {
             EXPECT_FALSE(fs::exists(clip->s_VobFile)) << "a run that stops at the mux keeps no converted VOB";
             EXPECT_FALSE(fs::exists(out["OutputVOB_0_srt.vob"]));
@@ -743,6 +863,67 @@ TEST_F(productionRealRun, AHungProgramEndsTheRunWithItsStepsLine) {
         ask.Questions.clear();
     }
     b_DeleteTempFile = false;
+    limits(0, 0);
+    FreeLibrary(module);
+}
+
+// Stop during the subtitle mux or the authoring ends the program (one that ignores SIGTERM is
+// killed) and the run ends with the step's line, the reason before it; no half-muxed VOB and
+// no half-authored DVD folder is left.
+TEST_F(productionRealRun, StopEndsTheMuxAndTheAuthoringWithTheirStepsLine) {
+    struct Case { const char* Program; const char* Script; const char* Last; };
+    const std::string makeDisc = "dest=$(sed -n 's/.*<dvdauthor dest=\"\\([^\"]*\\)\".*/\\1/p' \"$2\")\n"
+                                 "mkdir -p \"$dest/VIDEO_TS\" && echo ifo > \"$dest/VIDEO_TS/VIDEO_TS.IFO\"\n";
+    const Case cases[] = {
+        {"spumux", "head -c 4096 > /dev/null; sleep 600", "<<< Mux process wrong"},
+        {"spumux", "trap '' TERM; cat > /dev/null; while :; do sleep 0.1; done", "<<< Mux process wrong"},
+        {"dvdauthor", "trap '' TERM; while :; do echo 'STAT: VOBU 3 at 2MB, 1 PGCs' >&2; sleep 0.1; done",
+         "<<< Author DVD process wrong"},
+    };
+    HMODULE module = LoadLibraryA("dozezedav.dll");
+    ASSERT_NE(module, nullptr);
+    auto limits = reinterpret_cast<dozezedav_set_time_limits_fn>(GetProcAddress(module, "dozezedav_set_time_limits"));
+    ASSERT_NE(limits, nullptr);
+    limits(600000, 300);
+    for (const Case& c : cases) {
+        const bool mux = std::string(c.Program) == "spumux";
+        dozezedav_test::ProgramPath programs;
+        programs.Add(c.Program, (mux ? std::string() : makeDisc) + c.Script);
+        TClipInfo* clip = AddClip(src["clip one.mp4"], 640, 480, 4.0 / 3, 6);
+        if (mux) {
+            std::ofstream(src["subs.srt"]) << "1\n00:00:01,000 --> 00:00:02,000\nHi\n";
+            clip->s_SubtitleFile = src["subs.srt"];
+        }
+        auto window = std::make_unique<TBuilderWindow>(nullptr);
+        window->SetBuildMode();
+        window->Show();
+        window->suiEdit_VolumeName->SetText("stopped");
+        ask.MessageAnswers.push_back(mrCancel);   // no burner: go on without burning
+        bool stopped = false;
+        OnTick(mux ? window->Timer_Spumux : window->Timer_Author, [&] {
+            if (stopped) return;
+            stopped = true;
+            ask.MessageAnswers.push_back(mrYes);
+            window->suiImageButton_StopClick(nullptr);
+        });
+        window->suiImageButton_StartClick(nullptr);
+        EXPECT_TRUE(stopped) << c.Script;
+        TStrings* lines = window->Memo_Msg->GetLines();
+        ASSERT_GE(lines->Count(), 2) << c.Script;
+        EXPECT_EQ(LastLine(window.get()), c.Last) << c.Script;
+        EXPECT_EQ(lines->Strings(lines->Count() - 2), "Reason: " + std::string(c.Program) + ": the program was stopped");
+        EXPECT_TRUE(ask.AllAnswersUsed()) << c.Script;
+        EXPECT_TRUE(window->suiImageButton_Start->GetVisible()) << "the window is idle again";
+        EXPECT_FALSE(fs::exists(out["OutputVOB_0_srt.vob"])) << "no half-muxed VOB";
+        EXPECT_FALSE(fs::exists(out["stopped"])) << "no half-authored folder";
+        for (const auto& entry : fs::directory_iterator(out.Path()))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "a hidden work file left: " << entry.path();
+        window->Close();
+        Pubfunction::ClearClipInfo();
+        ask.Questions.clear();
+        fs::remove_all(out.Path());
+        fs::create_directories(out.Path());
+    }
     limits(0, 0);
     FreeLibrary(module);
 }

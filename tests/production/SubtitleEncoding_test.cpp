@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"PastUnicode", "a \xF4\x90\x80\x80 b", TSubtitleEncoding::RegionCharset},
         EncodingCase{"Utf16LittleMark", std::string("\xFF\xFE" "A\0", 4), TSubtitleEncoding::Utf16LE},
         EncodingCase{"Utf16BigMark", std::string("\xFE\xFF\0A", 4), TSubtitleEncoding::Utf16BE},
+        EncodingCase{"Utf32LittleMark", std::string("\xFF\xFE\0\0" "A\0\0\0", 8), TSubtitleEncoding::Utf32LE},
+        EncodingCase{"Utf32BigMark", std::string("\0\0\xFE\xFF\0\0\0A", 8), TSubtitleEncoding::Utf32BE},
+        EncodingCase{"Utf32LittleMarkOnly", std::string("\xFF\xFE\0\0", 4), TSubtitleEncoding::Utf32LE},
         EncodingCase{"NulByteInAscii", std::string("a\0b", 3), TSubtitleEncoding::RegionCharset}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -52,10 +55,25 @@ TEST(productionSubtitleTextTest, Utf16BecomesUtf8InBothByteOrders) {
     EXPECT_EQ(text, "ab");
 }
 
+TEST(productionSubtitleTextTest, Utf32BecomesUtf8InBothByteOrders) {
+    String text;
+    ASSERT_TRUE(SubtitleTextOf(std::string("\xFF\xFE\0\0" "A\0\0\0\xB1\x03\0\0\x00\xF6\x01\0", 16),
+                               TSubtitleEncoding::Utf32LE, text));
+    EXPECT_EQ(text, "A\xCE\xB1\xF0\x9F\x98\x80");
+    ASSERT_TRUE(SubtitleTextOf(std::string("\0\0\xFE\xFF\0\0\0A\0\0\x03\xB1", 12), TSubtitleEncoding::Utf32BE, text));
+    EXPECT_EQ(text, "A\xCE\xB1");
+    // Cut inside a character, past U+10FFFF, a lone surrogate.
+    EXPECT_FALSE(SubtitleTextOf(std::string("\xFF\xFE\0\0" "A\0\0", 7), TSubtitleEncoding::Utf32LE, text));
+    EXPECT_FALSE(SubtitleTextOf(std::string("\0\0\xFE\xFF\0\x11\0\0", 8), TSubtitleEncoding::Utf32BE, text));
+    EXPECT_FALSE(SubtitleTextOf(std::string("\xFF\xFE\0\0\0\xD8\0\0", 8), TSubtitleEncoding::Utf32LE, text));
+}
+
 TEST(productionSubtitleTextTest, TheCharacterSetSpumuxIsTold) {
     EXPECT_EQ(SubtitleCharacterSet(TSubtitleEncoding::Utf8, "CP1252"), "UTF-8");
     EXPECT_EQ(SubtitleCharacterSet(TSubtitleEncoding::Utf16LE, "CP1252"), "UTF-8");
     EXPECT_EQ(SubtitleCharacterSet(TSubtitleEncoding::Utf16BE, "CP1253"), "UTF-8");
+    EXPECT_EQ(SubtitleCharacterSet(TSubtitleEncoding::Utf32LE, "CP1253"), "UTF-8");
+    EXPECT_EQ(SubtitleCharacterSet(TSubtitleEncoding::Utf32BE, "CP1253"), "UTF-8");
     EXPECT_EQ(SubtitleCharacterSet(TSubtitleEncoding::RegionCharset, "CP1253"), "CP1253");
 }
 

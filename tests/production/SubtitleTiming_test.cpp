@@ -4,6 +4,7 @@
 
 #include "production/SubtitleTiming.h"
 #include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -135,6 +136,20 @@ TEST_F(productionShiftedFile, AUtf16CopyIsUtf8) {
     }
 }
 
+TEST_F(productionShiftedFile, AUtf32CopyIsUtf8) {
+    const std::u32string text = U"1\r\n00:00:01,000 --> 00:00:02,000\r\n\u03B1\u03B2\r\n";
+    for (bool big : {false, true}) {
+        std::string bytes = big ? std::string("\0\0\xFE\xFF", 4) : std::string("\xFF\xFE\0\0", 4);
+        for (char32_t c : text)
+            for (int k = 0; k < 4; ++k) bytes += char(c >> (big ? 8 * (3 - k) : 8 * k) & 0xFF);
+        WriteText(source_, bytes);
+        const TSubtitleCopy copy = WriteShiftedSubtitles(source_, target_, 0, 60000, 40);
+        EXPECT_EQ(copy.Result, TSubtitleShift::Shifted) << big;
+        EXPECT_EQ(copy.Encoding, big ? TSubtitleEncoding::Utf32BE : TSubtitleEncoding::Utf32LE);
+        EXPECT_EQ(ReadText(target_), "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xCE\xB1\xCE\xB2\r\n\r\n") << big;
+    }
+}
+
 TEST_F(productionShiftedFile, ARegionFileKeepsItsBytes) {
     WriteText(source_, "1\n00:00:01,000 --> 00:00:02,000\n\xE1\xE2\n");   // CP1253 alpha beta
     const TSubtitleCopy copy = WriteShiftedSubtitles(source_, target_, 0, 60000, 40);
@@ -159,6 +174,18 @@ TEST_F(productionShiftedFile, UnreadableSourcesAndUnwritableTargets) {
     WriteText(source_, "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
     EXPECT_EQ(WriteShiftedSubtitles(source_, folder_["no folder/subtitle.srt"], 0, 60000, 40).Result,
               TSubtitleShift::Unreadable);
+}
+
+// A subtitle that became a pipe after it was chosen: the run goes on without it and never reads
+// it (reading would wait for a writer for ever); a folder so named is no subtitle either.
+TEST_F(productionShiftedFile, APipeOrAFolderIsUnreadableAndNeverRead) {
+    testing_vcl::TFifo fifo(folder_["pipe.srt"], "1\n00:00:01,000 --> 00:00:02,000\nHi\n\n");
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(std::filesystem::create_directory(folder_["folder.srt"]));
+    for (const String& source : {fifo.Path(), folder_["folder.srt"]})
+        EXPECT_EQ(WriteShiftedSubtitles(source, target_, 0, 60000, 40).Result, TSubtitleShift::Unreadable) << source;
+    EXPECT_EQ(fifo.Unread(), fifo.Written());
+    EXPECT_FALSE(std::filesystem::exists(target_));
 }
 
 // Four thousand entries, one every 5 ms, over the 20 s of a clip: what reaches spumux holds

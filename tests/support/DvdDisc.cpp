@@ -67,6 +67,22 @@ std::vector<double> ChapterStarts(const std::string& Folder, int Title) {
     return starts;
 }
 
+double TitleSeconds(const std::string& Folder, int Title) {
+    TDvd dvd(DVDOpen(Folder.c_str()));
+    if (!dvd) return -1;
+    TIfo vmg(ifoOpen(dvd.get(), 0));
+    if (!vmg || vmg->tt_srpt == nullptr || Title < 1 || Title > vmg->tt_srpt->nr_of_srpts) return -1;
+    const title_info_t info = vmg->tt_srpt->title[Title - 1];
+    TIfo vts(ifoOpen(dvd.get(), info.title_set_nr));
+    if (!vts || vts->vts_ptt_srpt == nullptr || vts->vts_pgcit == nullptr) return -1;
+    const ttu_t& ttu = vts->vts_ptt_srpt->title[info.vts_ttn - 1];
+    if (ttu.nr_of_ptts < 1) return -1;
+    const pgc_t* pgc = vts->vts_pgcit->pgci_srp[ttu.ptt[0].pgcn - 1].pgc;
+    double seconds = 0;
+    for (int k = 0; k < pgc->nr_of_cells; ++k) seconds += Seconds(pgc->cell_playback[k].playback_time);
+    return seconds;
+}
+
 std::vector<int> MenuButtons(const std::string& Folder, int TitleSet) {
     std::vector<int> buttons;
     TDvd dvd(DVDOpen(Folder.c_str()));

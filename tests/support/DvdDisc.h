@@ -30,6 +30,8 @@ std::vector<int> MenuButtons(const std::string& Folder, int TitleSet);
 // The button rectangles of the menu PGC (from 1), as its first navigation pack has them.
 std::vector<TButtonRect> MenuButtonRects(const std::string& Folder, int TitleSet, int MenuPgc);
 int TitleCount(const std::string& Folder);
+// How long the disc's title (from 1) plays: its cells' times added up; -1 when it does not read.
+double TitleSeconds(const std::string& Folder, int Title);
 TTitleSetStreams TitleSetStreams(const std::string& Folder, int TitleSet);
 
 }  // namespace testing_vcl

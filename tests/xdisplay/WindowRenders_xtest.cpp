@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,12 +166,28 @@ std::vector<Shown> EveryWindow() {
     };
 }
 
+int DistinctColours(const std::vector<TColor>& Pixels) { return static_cast<int>(std::set<TColor>(Pixels.begin(), Pixels.end()).size()); }
+
+// Every window is drawn on the screen in each language, and its words follow the language: each
+// window with words looks different in German and French (the main window says its words only
+// when a mode is pointed at; About keeps its drawn English).
 TEST_F(WindowRenders, EveryWindowInEveryLanguage) {
+    std::map<std::string, std::vector<TColor>> english;
     for (const char* language : kLanguages) {
         UseLanguage(language);
         for (const Shown& s : EveryWindow()) {
+            SCOPED_TRACE(std::string(language) + " " + s.name);
             TForm* form = s.prepare();
             ShowOnScreen(form);
+            const TPoint o = Origin(form);
+            const std::vector<TColor> shown =
+                testing_x::ScreenArea(Bounds(o.x, o.y, form->GetClientWidth(), form->GetClientHeight()));
+            EXPECT_GT(DistinctColours(shown), 8) << "the window is drawn";
+            if (String(language) == "English") {
+                english[s.name] = shown;
+            } else if (String(s.name) != "about" && String(s.name) != "main") {
+                EXPECT_GT(testing_x::DifferingPixels(shown, english[s.name]), 0) << "the words changed";
+            }
             Grab(form, language, s.name);
             form->Hide();
             testing_vcl::RunFor(50);

@@ -628,7 +628,7 @@ void DrawProductionArt(const std::string& out, bool& ok) {
         {"prod_start", 96, 96, kListArea, Rgb(60, 150, 60), PlayGlyph},
         {"prod_stop", 96, 96, kListArea, Rgb(200, 60, 50), StopGlyph},
         // Browse and Device write their captions over their pictures.
-        {"prod_browse", 66, 28, kListArea, kCyan, NoGlyph},
+        {"prod_browse", 84, 28, kListArea, kCyan, NoGlyph},   // room for "Durchsuchen"
         {"prod_device", 66, 28, kListArea, kAmber, NoGlyph},
         // The device window's Erase button, captioned by the window.
         {"dev_erase", 77, 77, kListArea, Rgb(200, 60, 50), NoGlyph},

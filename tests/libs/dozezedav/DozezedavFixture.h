@@ -50,6 +50,9 @@ inline std::string Escaped(const std::string& text) {
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&apos;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
         default: out += c;
         }
     }
@@ -276,6 +279,7 @@ public:
         errorText = reinterpret_cast<dozezedav_error_text_fn>(GetProcAddress(handle_, "dozezedav_error_text"));
         lastFailure = reinterpret_cast<dozezedav_last_failure_fn>(GetProcAddress(handle_, "dozezedav_last_failure"));
         timeLimits = reinterpret_cast<dozezedav_set_time_limits_fn>(GetProcAddress(handle_, "dozezedav_set_time_limits"));
+        stop = reinterpret_cast<dozezedav_stop_fn>(GetProcAddress(handle_, "dozezedav_stop"));
     }
     // Why the last call of an entry failed, as the program is told.
     std::string LastFailure(int entry) const {
@@ -288,7 +292,9 @@ public:
     }
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
-    bool Bound() const { return mux && percent && author && megabytes && errorText && lastFailure && timeLimits; }
+    bool Bound() const {
+        return mux && percent && author && megabytes && errorText && lastFailure && timeLimits && stop;
+    }
 
     spumux_main_fn mux = nullptr;
     getSubtitleMuxPercent_fn percent = nullptr;
@@ -297,6 +303,7 @@ public:
     dozezedav_error_text_fn errorText = nullptr;
     dozezedav_last_failure_fn lastFailure = nullptr;
     dozezedav_set_time_limits_fn timeLimits = nullptr;
+    dozezedav_stop_fn stop = nullptr;
 
 private:
     HMODULE handle_;

@@ -126,6 +126,27 @@ TEST_F(dozezedavPrograms, TheReasonOfAFailureIsKeptForTheCaller) {
     EXPECT_EQ(module_.LastFailure(DOZEZEDAV_SPUMUX), "") << "a success leaves no reason behind";
 }
 
+// A long reason in accented letters is shortened, and copied into a small room, at a letter's
+// start: the log shows no broken letter.
+TEST_F(dozezedavPrograms, AShortenedReasonEndsWithAWholeLetter) {
+    std::string accents;
+    for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+    programs_.Add("dvdauthor", "echo 'ERR:  " + accents + "' >&2; exit 1");
+    std::string project = AuthorProject();
+    EXPECT_EQ(module_.author(project.c_str()), DOZEZEDAV_PROGRAM_FAILED);
+    const std::string prefix = "dvdauthor: ERR:  ";
+    const std::string reason = module_.LastFailure(DOZEZEDAV_AUTHOR);
+    ASSERT_GT(reason.size(), prefix.size() + 3);
+    EXPECT_EQ(reason.substr(0, prefix.size()), prefix);
+    const std::string letters = reason.substr(prefix.size(), reason.size() - prefix.size() - 3);
+    EXPECT_EQ(letters.size() % 2, 0u) << "a letter was cut in two";
+    EXPECT_EQ(letters, accents.substr(0, letters.size()));
+    EXPECT_EQ(reason.substr(reason.size() - 3), "...");
+    char room[20];
+    module_.lastFailure(DOZEZEDAV_AUTHOR, room, sizeof room);
+    EXPECT_EQ(std::string(room), prefix + "\xC3\xA9");
+}
+
 // Programs that stop making progress: each is ended (SIGTERM, then SIGKILL after the grace
 // time) within its limits, its call fails with nothing left behind, and the reason says so.
 class dozezedavHangingPrograms : public dozezedavPrograms, public ::testing::WithParamInterface<StandIn> {
@@ -174,6 +195,66 @@ INSTANTIATE_TEST_SUITE_P(
                                "echo 'INFO: 1 subtitles added' >&2; exit 4",
                                DOZEZEDAV_PROGRAM_FAILED}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stop asked for from another thread while the program runs ends it (SIGTERM, then SIGKILL
+// for one that ignores it) long before any time limit; the call fails and leaves nothing behind.
+class dozezedavStoppedPrograms : public dozezedavPrograms, public ::testing::WithParamInterface<StandIn> {
+protected:
+    void SetUp() override {
+        dozezedavPrograms::SetUp();
+        module_.timeLimits(600000, 300);
+    }
+    void TearDown() override { module_.timeLimits(0, 0); }
+};
+
+TEST_P(dozezedavStoppedPrograms, EndAtOnceAndLeaveNothing) {
+    const StandIn& c = GetParam();
+    const bool mux = std::string(c.name).rfind("Spumux", 0) == 0;
+    const std::string started = Place("started");
+    programs_.Add(mux ? "spumux" : "dvdauthor", (mux ? "" : kMakeDisc) + "touch '" + started + "'; " + c.script);
+    std::string xml = mux ? MuxProject() : AuthorProject();
+    std::string in = Input();
+    std::string out = Place("clip_srt.vob");
+    std::set<std::string> before = Names(work_.Path());
+    std::thread stopper([&] {
+        while (!fs::exists(started)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        module_.stop(mux ? DOZEZEDAV_SPUMUX : DOZEZEDAV_AUTHOR);
+    });
+    const auto began = std::chrono::steady_clock::now();
+    const int result = mux ? module_.mux(xml.c_str(), in.c_str(), out.c_str()) : module_.author(xml.c_str());
+    const auto took = std::chrono::steady_clock::now() - began;
+    stopper.join();
+    fs::remove(started);
+    EXPECT_EQ(result, DOZEZEDAV_STOPPED) << c.name;
+    EXPECT_LT(took, std::chrono::seconds(8)) << c.name;
+    EXPECT_FALSE(fs::exists(out)) << "no half-muxed VOB";
+    EXPECT_FALSE(fs::exists(Place("DISC"))) << "no half-authored folder";
+    EXPECT_EQ(Names(work_.Path()), before) << c.name;
+    EXPECT_NE(module_.LastFailure(mux ? DOZEZEDAV_SPUMUX : DOZEZEDAV_AUTHOR).find("stopped"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, dozezedavStoppedPrograms,
+    ::testing::Values(StandIn{"SpumuxMidInput", "head -c 1000 > /dev/null; sleep 600", DOZEZEDAV_STOPPED},
+                      StandIn{"SpumuxTalking", "cat > /dev/null; while :; do echo 'INFO: working' >&2; sleep 0.05; done",
+                               DOZEZEDAV_STOPPED},
+                      StandIn{"SpumuxIgnoresTerm", "trap '' TERM; cat > /dev/null; while :; do sleep 0.1; done",
+                               DOZEZEDAV_STOPPED},
+                      StandIn{"AuthorHalfWay", "while :; do echo 'STAT: VOBU 3 at 2MB, 1 PGCs' >&2; sleep 0.05; done",
+                               DOZEZEDAV_STOPPED}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stop asked for when nothing runs is not kept for the next call.
+TEST_F(dozezedavPrograms, AStopBetweenCallsStopsNothing) {
+    module_.stop(DOZEZEDAV_SPUMUX);
+    module_.stop(DOZEZEDAV_AUTHOR);
+    programs_.Add("spumux", "cat; echo 'INFO: 1 subtitles added' >&2");
+    std::string xml = MuxProject();
+    std::string in = Input();
+    EXPECT_EQ(module_.mux(xml.c_str(), in.c_str(), Place("clip_srt.vob").c_str()), DOZEZEDAV_OK);
+    programs_.Add("dvdauthor", kMakeDisc);
+    EXPECT_EQ(module_.author(AuthorProject().c_str()), DOZEZEDAV_OK);
+}
 
 TEST_F(dozezedavPrograms, MissingProgramsFailAtOnce) {
     std::string xml = MuxProject();

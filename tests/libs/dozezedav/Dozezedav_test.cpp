@@ -3,7 +3,9 @@
 // that need care, and the progress counters read from another thread.
 #include "tests/libs/dozezedav/DozezedavFixture.h"
 
+#include "tests/support/DvdDisc.h"
 #include "tests/support/DvdRead.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -120,6 +122,48 @@ TEST_F(dozezedavTest, PathsPassUnchanged) {
     EXPECT_EQ(vmg->tt_srpt->nr_of_srpts, 2);
     dvd.ifoFree(vmg);
     dvd.close(reader);
+}
+
+// A tab, a line feed and a carriage return in the names, written as the program writes them
+// (character references): the copies the programs read keep them, so the programs take these
+// very files and not the ones whose names have blanks there.
+TEST_F(dozezedavTest, TabsAndLineEndsInNamesReachTheProgramsAsTheyAre) {
+    std::string in = Copy("pal", "clip\tone.vob");
+    Copy("big", "clip one.vob");
+    std::string srt = SubtitleFile("sub\ttitles\n.srt");
+    Write("sub titles .srt", Srt({{"00:00:03,000 --> 00:00:03,500", "elsewhere"}}));
+    std::string xml = Write("sub\rtitle.xml", SubtitleXml(srt, "ARIAL.TTF", true));
+    std::string out = Place("clip\tone\r\n_srt.vob");
+    ASSERT_EQ(module_.mux(xml.c_str(), in.c_str(), out.c_str()), DOZEZEDAV_OK);
+    // The file's first line at 0.5 s, on the VOB's clock; the other file's at 3 s.
+    EXPECT_GT(FirstSubpictureSeconds(out), 0.4);
+    EXPECT_LT(FirstSubpictureSeconds(out), 1.6);
+
+    std::string dest = Place("DVD\tDISC\n");
+    std::string project = Write("author\t.xml", AuthorXml(dest, {{out}, {in}}));
+    ASSERT_EQ(module_.author(project.c_str()), DOZEZEDAV_OK);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(dest) / "VIDEO_TS" / "VIDEO_TS.IFO"));
+    EXPECT_FALSE(fs::exists(Place("DVD DISC ")));
+    ASSERT_EQ(testing_vcl::TitleCount(dest), 2);
+    for (int title : {1, 2}) EXPECT_NEAR(testing_vcl::TitleSeconds(dest, title), 4.0, 0.6) << "title " << title;
+}
+
+// A disk that fills up while the programs write (3 MB for a clip of 6): each call fails as a full
+// disk and says so in those words, not in the program's, and leaves nothing on the disk.
+TEST_F(dozezedavTest, AFullDiskIsNamedAndLeavesNothingOnIt) {
+    testing_vcl::TSmallDisk disk(3);
+    if (!disk.Made()) GTEST_SKIP() << "no right to mount a small disk";
+    std::string big = Copy("big", "big.vob");
+    std::string project = Write("author.xml", AuthorXml(disk["DISC"], {{big}}));
+    EXPECT_EQ(module_.author(project.c_str()), DOZEZEDAV_DISK_FULL);
+    EXPECT_EQ(module_.LastFailure(DOZEZEDAV_AUTHOR), "dvdauthor: the disk that takes the output is full");
+    EXPECT_TRUE(Names(disk.Path()).empty());
+
+    std::string xml = Write("subtitle.xml", SubtitleXml(SubtitleFile(), "ARIAL.TTF", true));
+    EXPECT_EQ(module_.mux(xml.c_str(), big.c_str(), disk["big_srt.vob"].c_str()), DOZEZEDAV_DISK_FULL);
+    EXPECT_EQ(module_.LastFailure(DOZEZEDAV_SPUMUX), "spumux: the disk that takes the output is full");
+    EXPECT_TRUE(Names(disk.Path()).empty());
+    EXPECT_STREQ(module_.errorText(DOZEZEDAV_DISK_FULL), "the disk that takes the output is full");
 }
 
 TEST_F(dozezedavTest, MuxPercentRisesToOneHundredAndNeverFalls) {
@@ -333,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(dozezedavTest, ErrorTextsNameEveryResult) {
-    for (int code = DOZEZEDAV_OK; code <= DOZEZEDAV_STALLED; ++code) {
+    for (int code = DOZEZEDAV_OK; code <= DOZEZEDAV_DISK_FULL; ++code) {
         EXPECT_STRNE(module_.errorText(code), module_.errorText(-1)) << code;
     }
 }

@@ -5,7 +5,9 @@
 #include "libs/starburn/StarBurn.h"
 #include "platform/win32/Windows.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -19,6 +21,7 @@ struct StarBurnGrabber {
     StarBurnCallback callback;
     void* context;
     bool held = true;
+    std::atomic<bool> cancelled{false};   // Cancel was called: the running write ends
 };
 struct StarBurnTree {
     std::int64_t bytes;
@@ -39,6 +42,7 @@ struct FakeDrive {
     std::string name = "CdRom0";
     std::array<std::uint8_t, 5> address{0, 1, 0, 2, 0};
     std::string vendor = "FAKE", product = "Writer", revision = "1.00";
+    std::string path;   // the system's address; "" gives /dev/srN after the drive's place
     std::uint32_t cacheBytes = 2 * 1024 * 1024;
     std::array<std::uint8_t, 10> caps{};
     std::array<std::uint8_t, 6> capsEx{};
@@ -226,6 +230,16 @@ inline std::uint32_t GetDeviceNameByDeviceAddress(std::uint8_t, std::uint8_t, st
                                                   char name[STARBURN_TEXT_SIZE]) {
     std::snprintf(name, STARBURN_TEXT_SIZE, "\\\\.\\%c:", 'E' + target);
     return STARBURN_OK;
+}
+inline std::uint32_t GetDeviceAddressByName(const char* name, char address[STARBURN_TEXT_SIZE]) {
+    auto& drives = State().drives;
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        if (drives[i].name != name) continue;
+        const std::string path = drives[i].path.empty() ? "/dev/sr" + std::to_string(i) : drives[i].path;
+        std::snprintf(address, STARBURN_TEXT_SIZE, "%s", path.c_str());
+        return STARBURN_OK;
+    }
+    return STARBURN_EXCEPTION_NO_DEVICE;
 }
 inline void GetDeviceInformation(StarBurnGrabber* g, char v[1024], char p[1024], char r[1024], std::uint32_t* cache) {
     if (FakeDrive* d = AnyDriveOf(g)) {
@@ -427,17 +441,34 @@ inline std::uint32_t TrackAtOnce(StarBurnGrabber* g, FAKE_ERR, StarBurnTree*, st
     if (d) {
         d->writes++;
         d->lastWriteWasTest = testWrite != 0;
-        // The events are spread over the write, as a drive reports while it writes.
+        // The events are spread over the write, as a drive reports while it writes; a cancel
+        // ends the waits between them.
+        auto wait = [g](int ms) {
+            for (; ms > 0 && !g->cancelled; ms -= 10) Sleep(static_cast<DWORD>(std::min(ms, 10)));
+        };
         const int pause = d->writeMs / static_cast<int>(d->burnEvents.size() + 1);
         const std::vector<Event> events = d->burnEvents;
         for (auto e : events) {
-            if (pause > 0) Sleep(static_cast<DWORD>(pause));
+            wait(pause);
+            if (g->cancelled) break;
             if (g->callback) g->callback(e.code, g->context, &e.first, &e.second);
         }
-        const int rest = d->writeMs - pause * static_cast<int>(events.size());
-        if (rest > 0) Sleep(static_cast<DWORD>(rest));
+        wait(d->writeMs - pause * static_cast<int>(events.size()));
+        if (g->cancelled.exchange(false)) {
+            State().calls.push_back("TrackAtOnceFromTree");
+            if (text && size) std::snprintf(text, size, "the write was cancelled");
+            if (status) *status = STARBURN_STATUS_CANCELLED;
+            return STARBURN_EXCEPTION_WRITE;
+        }
     }
     return FAKE_OUTCOME("TrackAtOnceFromTree");
+}
+// From another thread, while the write runs.
+inline std::uint32_t Cancel(StarBurnGrabber* g, FAKE_ERR) {
+    if (g) g->cancelled = true;
+    if (status) *status = 0;
+    if (text && size) text[0] = '\0';
+    return STARBURN_OK;
 }
 inline std::uint32_t CloseSession(StarBurnGrabber* g, FAKE_ERR) {
     if (FakeDrive* d = DriveOf(g)) d->closes++;
@@ -460,6 +491,7 @@ inline StarBurnApi FakeApi() {
     api.StarBurn_CdvdBurnerGrabber_TestUnitReady = TestUnitReady;
     api.StarBurn_GetDeviceLetter = GetDeviceLetter;
     api.StarBurn_GetDeviceNameByDeviceAddress = GetDeviceNameByDeviceAddress;
+    api.StarBurn_GetDeviceAddressByName = GetDeviceAddressByName;
     api.StarBurn_CdvdBurnerGrabber_GetDeviceInformation = GetDeviceInformation;
     api.StarBurn_CdvdBurnerGrabber_GetDeviceCapabilities = GetCaps;
     api.StarBurn_CdvdBurnerGrabber_GetDeviceCapabilitiesEx = GetCapsEx;
@@ -488,6 +520,7 @@ inline StarBurnApi FakeApi() {
     api.StarBurn_DVDVideo_Destroy = DVDVideoDestroy;
     api.StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree = TrackAtOnce;
     api.StarBurn_CdvdBurnerGrabber_CloseSession = CloseSession;
+    api.StarBurn_CdvdBurnerGrabber_Cancel = Cancel;
     return api;
 }
 

@@ -2,12 +2,14 @@
 #include "tests/libs/starburn/DvdFolderFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 using namespace starburn_test;
 namespace fs = std::filesystem;
@@ -204,6 +206,27 @@ TEST_F(StarBurnLibburn, AFileDriveIsABlankRandomAccessDisc) {
     EXPECT_EQ(grabber, nullptr);
 }
 
+// A file as a drive takes every kind of DVD: the write flags the device window ticks are set,
+// and its address tells it from another drive of the same kind.
+TEST_F(StarBurnLibburn, AFileDriveWritesEveryKindOfDvd) {
+    std::string drive = work_ + "/caps.iso";
+    StarBurnGrabber* grabber = Grab("stdio:" + drive);
+    ASSERT_NE(grabber, nullptr);
+    std::uint8_t flags[10] = {}, flagsEx[6] = {};
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_GetDeviceCapabilities(grabber, flags);
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_GetDeviceCapabilitiesEx(grabber, flagsEx);
+    EXPECT_EQ(flags[8], 1) << "DVD-R";
+    EXPECT_EQ(flagsEx[2], 1) << "DVD-RW";
+    EXPECT_EQ(flagsEx[3], 1) << "DVD+RW";
+    EXPECT_EQ(flagsEx[4], 1) << "DVD+R";
+    EXPECT_EQ(flagsEx[5], 1) << "DVD+R DL";
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    char address[STARBURN_TEXT_SIZE] = {};
+    EXPECT_EQ(sdk_.Api().StarBurn_GetDeviceAddressByName(("stdio:" + drive).c_str(), address), STARBURN_OK);
+    EXPECT_EQ(std::string(address), "stdio:" + drive);
+    EXPECT_EQ(sdk_.Api().StarBurn_GetDeviceAddressByName("", address), STARBURN_EXCEPTION_NO_DEVICE);
+}
+
 TEST_F(StarBurnLibburn, BurnWritesGenisoimagesDvdVideoImageToAFileDrive) {
     std::uint32_t result = 0;
     StarBurnDVDVideo* video = MakeVideo(dvd_, result);
@@ -329,6 +352,189 @@ TEST_F(StarBurnLibburn, AFileThatHoldsAnImageIsOverwrittenNotBlanked) {
     EXPECT_EQ(DiscStatus(grabber), 2);
     api.StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
     api.StarBurn_DVDVideo_Destroy(&video);
+}
+
+// genisoimage stand-ins first in PATH for the life of the object: what it does when asked for
+// the image's size, and what it does when asked for the image.
+class StandInGenisoimage {
+public:
+    StandInGenisoimage(const std::string& work, const std::string& sizing, const std::string& streaming)
+        : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        std::string bin = MakeTempFolder(work + "/bin");
+        folder_ = bin;
+        std::ofstream script(bin + "/genisoimage");
+        script << "#!/bin/sh\n"
+                  "for a in \"$@\"; do [ \"$a\" = -print-size ] && { " << sizing << "\n exit 0; }; done\n"
+               << streaming << "\n";
+        script.close();
+        fs::permissions(bin + "/genisoimage", fs::perms::owner_all);
+        setenv("PATH", (bin + ":" + saved_).c_str(), 1);
+    }
+    ~StandInGenisoimage() {
+        setenv("PATH", saved_.c_str(), 1);
+        RemoveAll(folder_);
+    }
+    StandInGenisoimage(const StandInGenisoimage&) = delete;
+    StandInGenisoimage& operator=(const StandInGenisoimage&) = delete;
+
+private:
+    std::string saved_, folder_;
+};
+
+// The module's time limits, short for a test and back to the defaults after it.
+class ShortLimits {
+public:
+    explicit ShortLimits(int stallMs) : module_(LoadLibraryA("starburn.dll")) {
+        set_ = reinterpret_cast<starburn_set_time_limits_t*>(GetProcAddress(module_, "starburn_set_time_limits"));
+        if (set_) set_(stallMs, 300);
+    }
+    ~ShortLimits() {
+        if (set_) set_(0, 0);
+        if (module_) FreeLibrary(module_);
+    }
+    ShortLimits(const ShortLimits&) = delete;
+    ShortLimits& operator=(const ShortLimits&) = delete;
+    bool Set() const { return set_ != nullptr; }
+
+private:
+    HMODULE module_;
+    starburn_set_time_limits_t* set_ = nullptr;
+};
+
+struct StallCase {
+    const char* name;
+    const char* sizing;
+    const char* streaming;
+    bool whileSizing;   // the image cannot even be made
+};
+
+// A source folder on a stalled mount: genisoimage hangs in the kernel, says nothing and streams
+// nothing. It is ended within its limits and the call fails saying why.
+TEST_F(StarBurnLibburn, GenisoimageThatMakesNoProgressIsEnded) {
+    const StallCase cases[] = {
+        {"SizingHangs", "sleep 600", "", true},
+        {"SizingIgnoresTerm", "trap '' TERM; while :; do sleep 0.1; done", "", true},
+        {"StreamingHangsAtOnce", "echo 5000", "sleep 600", false},
+        {"StreamingHangsHalfWay", "echo 5000", "head -c 65536 /dev/zero; sleep 600", false},
+        {"StreamingIgnoresTerm", "echo 5000", "trap '' TERM; head -c 4096 /dev/zero; while :; do sleep 0.1; done", false},
+    };
+    for (const StallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShortLimits limits(400);
+        ASSERT_TRUE(limits.Set());
+        StandInGenisoimage standIn(work_, c.sizing, c.streaming);
+        const auto began = std::chrono::steady_clock::now();
+        std::uint32_t result = 0;
+        StarBurnDVDVideo* video = MakeVideo(dvd_, result);
+        if (c.whileSizing) {
+            EXPECT_EQ(result, STARBURN_EXCEPTION_FILE_SYSTEM);
+            EXPECT_EQ(video, nullptr);
+        } else {
+            ASSERT_EQ(result, STARBURN_OK) << err_.text;
+            StarBurnGrabber* grabber = Grab("stdio:" + work_ + "/stalled.iso");
+            ASSERT_NE(grabber, nullptr);
+            EXPECT_EQ(Write(grabber, video, false), STARBURN_EXCEPTION_FILE_SYSTEM);
+            sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+            sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20)) << "not ended";
+        EXPECT_NE(std::string(err_.text).find("no progress"), std::string::npos) << err_.text;
+    }
+}
+
+// A FIFO in the source folder (nobody writes to it) does not hold the burn: the image is made
+// without it, within the limits.
+TEST_F(StarBurnLibburn, AFifoInTheSourceFolderDoesNotHoldTheBurn) {
+    ShortLimits limits(5000);
+    ASSERT_TRUE(limits.Set());
+    const std::string folder = work_ + "/with-fifo";
+    fs::copy(dvd_, folder, fs::copy_options::recursive);
+    ASSERT_EQ(mkfifo((folder + "/VIDEO_TS/EXTRA.BIN").c_str(), 0600), 0);
+    std::uint32_t result = 0;
+    StarBurnDVDVideo* video = MakeVideo(folder, result);
+    ASSERT_EQ(result, STARBURN_OK) << err_.text;
+    StarBurnGrabber* grabber = Grab("stdio:" + work_ + "/fifo.iso");
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_EQ(Write(grabber, video, false), STARBURN_OK) << err_.text;
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
+}
+
+// Slow is not stalled: a writer that keeps streaming past the limit is left to finish.
+TEST_F(StarBurnLibburn, ASlowWriterThatKeepsStreamingIsNotEnded) {
+    ShortLimits limits(400);
+    ASSERT_TRUE(limits.Set());
+    StandInGenisoimage standIn(work_, "echo 64",
+                               "for i in 1 2 3 4 5 6 7 8; do head -c 16384 /dev/zero; sleep 0.1; done");
+    std::uint32_t result = 0;
+    StarBurnDVDVideo* video = MakeVideo(dvd_, result);
+    ASSERT_EQ(result, STARBURN_OK) << err_.text;
+    StarBurnGrabber* grabber = Grab("stdio:" + work_ + "/slow.iso");
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_EQ(Write(grabber, video, false), STARBURN_OK) << err_.text;
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
+}
+
+// A drive that fails while genisoimage still streams (a file drive that cannot take the bytes):
+// the drive's reason is told, not genisoimage's broken pipe.
+TEST_F(StarBurnLibburn, ADriveThatFailsMidWriteIsBlamedNotGenisoimage) {
+    // As genisoimage does, the stand-in dies of the broken pipe itself.
+    StandInGenisoimage standIn(work_, "echo 20000", "exec head -c 40960000 /dev/zero");
+    std::uint32_t result = 0;
+    StarBurnDVDVideo* video = MakeVideo(dvd_, result);
+    ASSERT_EQ(result, STARBURN_OK) << err_.text;
+    StarBurnGrabber* grabber = Grab("stdio:/dev/full");
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_EQ(Write(grabber, video, false), STARBURN_EXCEPTION_WRITE) << err_.text;
+    EXPECT_EQ(std::string(err_.text).find("genisoimage"), std::string::npos) << err_.text;
+    EXPECT_GT(std::strlen(err_.text), 0u);
+    EXPECT_EQ(err_.status, STARBURN_STATUS_WRITE_FAULT);
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
+}
+
+// genisoimage that fails first is still the one blamed, whatever the drive made of it.
+TEST_F(StarBurnLibburn, AWriterThatFailsFirstIsBlamed) {
+    StandInGenisoimage standIn(work_, "echo 5000", "head -c 65536 /dev/zero; echo 'cannot read VTS_01_1.VOB' >&2; exit 1");
+    std::uint32_t result = 0;
+    StarBurnDVDVideo* video = MakeVideo(dvd_, result);
+    ASSERT_EQ(result, STARBURN_OK) << err_.text;
+    StarBurnGrabber* grabber = Grab("stdio:" + work_ + "/failing-writer.iso");
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_EQ(Write(grabber, video, false), STARBURN_EXCEPTION_FILE_SYSTEM);
+    EXPECT_NE(std::string(err_.text).find("cannot read VTS_01_1.VOB"), std::string::npos) << err_.text;
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
+}
+
+// Cancel from another thread ends a running write and its writer; the write fails as cancelled.
+TEST_F(StarBurnLibburn, CancelEndsARunningWrite) {
+    StandInGenisoimage standIn(work_, "echo 20000", "while :; do head -c 65536 /dev/zero; sleep 0.02; done");
+    std::uint32_t result = 0;
+    StarBurnDVDVideo* video = MakeVideo(dvd_, result);
+    ASSERT_EQ(result, STARBURN_OK) << err_.text;
+    Events events;
+    StarBurnGrabber* grabber = Grab("stdio:" + work_ + "/cancelled.iso", &events);
+    ASSERT_NE(grabber, nullptr);
+    std::thread canceller([&] {
+        for (;;) {
+            {
+                std::lock_guard lock(events.mutex);
+                if (!events.progress.empty()) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ErrorRecord record;
+        EXPECT_EQ(sdk_.Api().StarBurn_CdvdBurnerGrabber_Cancel(grabber, record.text, sizeof record.text, &record.status,
+                                                                &record.cdb),
+                  STARBURN_OK);
+    });
+    EXPECT_EQ(Write(grabber, video, false), STARBURN_EXCEPTION_WRITE);
+    canceller.join();
+    EXPECT_EQ(err_.status, STARBURN_STATUS_CANCELLED) << err_.text;
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
 }
 
 }  // namespace

@@ -45,6 +45,29 @@ TEST_F(DialogsTest, MessageDlgAsksWithTypeCaptionAndButtonsAndReturnsTheAnswer) 
     EXPECT_EQ(ask.Unanswered, 0);
 }
 
+// The words a program sets (its interface language's) are the boxes' titles and buttons; the
+// toolkit's own English words never show.
+TEST_F(DialogsTest, TitlesAndButtonsTakeTheWordsSet) {
+    EXPECT_EQ(QtDialogs_DescribeMessageBox("Confirm", mbYesNoCancel), (std::vector<String>{"Confirm", "&Yes", "&No", "Cancel"}));
+    TMsgDlgWords words;
+    words.Confirm = "Bestätigen";
+    words.Warning = "Warnung";
+    words.Yes = "&Ja";
+    words.No = "&Nein";
+    words.Cancel = "Abbrechen";
+    words.All = "&Alle";
+    SetMsgDlgWords(words);
+    EXPECT_EQ(QtDialogs_DescribeMessageBox(MessageDlgCaption(mtConfirmation), mbYesNoCancel),
+              (std::vector<String>{"Bestätigen", "&Ja", "&Nein", "Abbrechen"}));
+    EXPECT_EQ(QtDialogs_DescribeMessageBox("t", TMsgDlgButtons{mbOK, mbAll}), (std::vector<String>{"t", "OK", "&Alle"}));
+    ask.MessageAnswers.push_back(mrYes);
+    EXPECT_EQ(MessageDlg("Weiter?", mtWarning, mbYesNoCancel, 0), mrYes);
+    EXPECT_EQ(ask.Questions.back().Caption, "Warnung");
+    EXPECT_EQ(MessageDlgButtonCaption(TMsgDlgBtn::mbCancel), "Abbrechen");
+    SetMsgDlgWords(TMsgDlgWords{});
+    EXPECT_EQ(MessageDlgCaption(mtConfirmation), "Confirm");
+}
+
 TEST_F(DialogsTest, UnscriptedQuestionsAreCancelledAtOnceAndCounted) {
     EXPECT_EQ(MessageDlg("Really?", mtConfirmation, mbYesNo, 0), mrCancel);
     EXPECT_EQ(MessageDlg("Really?", mtWarning, {}, 0), mrCancel);

@@ -269,3 +269,35 @@ TEST_F(EditTest, ComposedLettersGoThroughTheEditsOwnText) {
     TypeText(form, "z");
     EXPECT_EQ(edit->GetText(), "a\xC3\xA9z");
 }
+
+namespace {
+
+bool SameLook(TWinControl* Control, TBitmap& Shot) {
+    TBitmap now;
+    testing_vcl::Snapshot(Control, &now);
+    if (now.GetWidth() != Shot.GetWidth() || now.GetHeight() != Shot.GetHeight()) return false;
+    for (int y = 0; y < now.GetHeight(); ++y)
+        for (int x = 0; x < now.GetWidth(); ++x)
+            if (now.GetPixelColor(x, y) != Shot.GetPixelColor(x, y)) return false;
+    return true;
+}
+
+}  // namespace
+
+// As the system's edit: a selection shows only while the edit has the focus, and is kept.
+TEST_F(EditTest, AnEditWithoutTheFocusShowsNoSelection) {
+    edit->SetText("Hello");
+    auto* other = new TEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 40, 120, 22);
+    other->SetFocus();
+    TBitmap plain;
+    testing_vcl::Snapshot(edit, &plain);
+    edit->SelectAll();
+    EXPECT_TRUE(SameLook(edit, plain)) << "selected without the focus";
+    edit->SetFocus();
+    EXPECT_FALSE(SameLook(edit, plain)) << "the selection shows with the focus";
+    other->SetFocus();
+    EXPECT_TRUE(SameLook(edit, plain)) << "and goes with it";
+    EXPECT_EQ(edit->GetSelLength(), 5);
+}

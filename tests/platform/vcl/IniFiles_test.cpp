@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/vcl/SysUtils.h"
+#include "tests/support/OrdinaryUser.h"
 
 namespace {
 
@@ -342,34 +346,55 @@ String BigSection(int Keys) {
     return text + "[Tail]\nZ=9\n";
 }
 
-// Lines looked at, counted rather than timed: reading every key of a section once, and one
-// write into it, cost a few passes over the file, whatever the size of the section. A search
-// through the section per lookup would cost Keys x Keys / 2.
-TEST(IniFileWork, ReadsAndWritesAreLinearInTheSection) {
-    for (int keys : {1000, 5000}) {
+// The bytes this thread has moved through read and write calls, as the kernel counts them.
+struct TThreadIo {
+    unsigned long long read = 0, written = 0;
+};
+
+TThreadIo ThreadIo() {
+    std::ifstream f("/proc/thread-self/io");
+    TThreadIo io;
+    std::string name;
+    unsigned long long value = 0;
+    while (f >> name >> value) {
+        if (name == "rchar:") io.read = value;
+        if (name == "wchar:") io.written = value;
+    }
+    return io;
+}
+
+// The work a file costs, measured from outside as the bytes read and written. Once a file has
+// settled, reading every key of a big section reads the file about once, however many keys
+// there are; a write reads and writes it about once. A file read again for each lookup would
+// cost Keys times the file.
+TEST(IniFileWork, ReadsAndWritesCostAboutOnePassOverTheFile) {
+    TempDir d;
+    const int sizes[] = {1000, 5000};
+    for (int keys : sizes) WriteText(d / ("big" + IntToStr(keys) + ".ini"), BigSection(keys));
+    // Past the seconds in which a just-changed file is read again on every call.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    for (int keys : sizes) {
         SCOPED_TRACE(keys);
-        TempDir d;
-        const String path = d / "big.ini";
-        WriteText(path, BigSection(keys));
-        const unsigned long long lines = static_cast<unsigned long long>(keys) + 6;
+        const String path = d / ("big" + IntToStr(keys) + ".ini");
+        const unsigned long long bytes = std::filesystem::file_size(path);
         TIniFile ini(path);
-        unsigned long long start = IniFilesWork::LinesExamined();
+        TThreadIo start = ThreadIo();
         for (int i = 0; i < keys; i += 1) ASSERT_EQ(ini.ReadInteger("Big", "K" + IntToStr(i), -1), i);
         EXPECT_EQ(ini.ReadString("Tail", "Z", ""), "9");
-        EXPECT_LE(IniFilesWork::LinesExamined() - start, 3 * lines);
-
-        start = IniFilesWork::LinesExamined();
-        ini.WriteString("Big", "K" + IntToStr(keys - 1), "changed");
-        ini.WriteString("Big", "New", "added");
-        EXPECT_LE(IniFilesWork::LinesExamined() - start, 2 * 4 * lines);
-        EXPECT_EQ(ini.ReadString("Big", "New", ""), "added");
-        EXPECT_EQ(ini.ReadString("Big", "K" + IntToStr(keys - 1), ""), "changed");
-
-        start = IniFilesWork::LinesExamined();
         TStringList names;
         ini.ReadSection("Big", &names);
-        EXPECT_EQ(names.Count(), keys + 1);
-        EXPECT_LE(IniFilesWork::LinesExamined() - start, 3 * lines);
+        EXPECT_EQ(names.Count(), keys);
+        EXPECT_LE(ThreadIo().read - start.read, 2 * bytes);
+
+        start = ThreadIo();
+        ini.WriteString("Big", "K" + IntToStr(keys - 1), "changed");
+        ini.WriteString("Big", "New", "added");
+        const TThreadIo end = ThreadIo();
+        EXPECT_LE(end.read - start.read, 2 * 2 * bytes);
+        EXPECT_LE(end.written - start.written, 2 * 2 * bytes);
+        EXPECT_GE(end.written - start.written, 2 * bytes) << "each write saved the whole file";
+        EXPECT_EQ(ini.ReadString("Big", "New", ""), "added");
+        EXPECT_EQ(ini.ReadString("Big", "K" + IntToStr(keys - 1), ""), "changed");
     }
 }
 
@@ -403,6 +428,53 @@ TEST(MemIniFile, WritesReachTheFileAllTogetherOrNotAtAll) {
     }
     EXPECT_EQ(ReadText(path), saved);
     EXPECT_EQ(d.Entries(), V{"opt.ini"});
+}
+
+// A file that is there but cannot be read is no empty file: saving the few keys written to
+// memory over it would lose all the others.
+TEST(MemIniFile, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+    TempDir d;
+    const String before = "[Option]\nOutputFolder=/srv/dvd\nDVDType=0\nUILanguage=Deutsch\n";
+    const String path = d / "Option.ini";
+    WriteText(path, before);
+    testing_vcl::MakeUnreadableInOpenFolder(path.c_str());
+    {
+        testing_vcl::TAsOrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        TMemIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("Option", "OutputFolder", "none"), "none");
+        ini.WriteInteger("Option", "FontSize", 20);
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "saved over a file it could not read";
+        } catch (const EIniFileException& e) {
+            EXPECT_NE(e.Message().find("\"" + path + "\""), String::npos) << e.Message();
+            EXPECT_NE(e.Message().find("read"), String::npos) << e.Message();
+        }
+    }
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(d.Entries(), V{"Option.ini"}) << "no temporary file left";
+}
+
+// Neither a folder nor a FIFO in the file's place is read as an empty file (nor waited on).
+TEST(MemIniFile, AFolderOrFifoInPlaceOfTheFileIsNotSavedOver) {
+    TempDir d;
+    std::filesystem::create_directory(d / "folder.ini");
+    ASSERT_EQ(::mkfifo((d / "fifo.ini").c_str(), 0644), 0);
+    for (const String& path : {d / "folder.ini", d / "fifo.ini"}) {
+        SCOPED_TRACE(path);
+        TMemIniFile ini(path);
+        ini.WriteString("S", "k", "v");
+        EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(d / "folder.ini"));
+    EXPECT_TRUE(std::filesystem::is_fifo(d / "fifo.ini"));
+    // The profile-style file refuses a write over a FIFO rather than waiting on it.
+    TIniFile fifo(d / "fifo.ini");
+    EXPECT_EQ(fifo.ReadString("S", "k", "dflt"), "dflt");
+    EXPECT_THROW(fifo.WriteString("S", "k", "v"), EIniFileException);
+    EXPECT_TRUE(std::filesystem::is_fifo(d / "fifo.ini"));
 }
 
 TEST(MemIniFile, AFailedSaveLeavesTheFileAsItWas) {

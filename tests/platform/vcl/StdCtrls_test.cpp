@@ -5,6 +5,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/SysUtils.h"
 #include "tests/support/TestHelpers.h"
 
 namespace {
@@ -69,6 +70,34 @@ TEST_F(LabelTest, AutoSizeFitsTheTextAndKeepsLeftAndTop) {
     EXPECT_EQ(label->GetWidth(), bigger.cx);
     EXPECT_EQ(label->GetHeight(), bigger.cy);
     EXPECT_EQ(label->GetLeft(), 12);
+}
+
+// An accented capital keeps its accent in an auto-sized label, at the program's small sizes as
+// at larger ones: "\xC3\x84nderung" is not drawn as "Anderung", and the accent lies inside the label.
+TEST_F(LabelTest, AccentedCapitalsKeepTheirAccents) {
+    struct Case {
+        const char* accented;
+        const char* plain;
+    };
+    const Case words[] = {{"\xC3\x84nderung", "Anderung"}, {"\xC3\x84ndern", "Andern"}, {"\xC3\x89\x63riture", "Ecriture"},
+                          {"\xC3\x96l", "Ol"}, {"\xC3\x9C\x62\x65r", "Uber"}, {"\xC3\x80 propos", "A propos"}};
+    label->SetLeft(10);
+    label->SetTop(10);
+    for (const char* face : {"Tahoma", "MS Sans Serif"})
+        for (int size : {7, 8, 9, 10, 12}) {
+            label->GetFont()->SetName(face);
+            label->GetFont()->SetSize(size);
+            for (const Case& c : words) {
+                SCOPED_TRACE(String(face) + " " + IntToStr(size) + " " + c.accented);
+                label->SetCaption(c.plain);
+                const Extent plain = Find(RGB(0, 0, 0));
+                label->SetCaption(c.accented);
+                const Extent accented = Find(RGB(0, 0, 0));
+                ASSERT_GE(plain.maxY, 0);
+                EXPECT_LT(accented.minY, plain.minY) << "the accent above the capital is drawn";
+                EXPECT_GE(accented.minY, 0);
+            }
+        }
 }
 
 TEST_F(LabelTest, AutoSizeOfAnEmptyCaptionIsOneLineHigh) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
@@ -132,6 +133,7 @@ TEST(SkinPeriphery, OpenPopupMenuInEachLook) {
 }
 
 TEST(SkinPeriphery, MDIParentWithTwoCascadedChildrenInEachLook) {
+    std::set<TColor> titles;
     for (TsuiUIStyle look : {MacOS, WinXP, DeepBlue, Protein, BlueGlass}) {
         SCOPED_TRACE(LookName(look));
         TForm parent(nullptr);
@@ -154,8 +156,22 @@ TEST(SkinPeriphery, MDIParentWithTwoCascadedChildrenInEachLook) {
         }
         parent.Show();
         parent.Cascade();
+        // Cascaded: both children in the client, the front one a step down and right of the
+        // other, so both title bars show.
+        ASSERT_EQ(parent.MDIChildCount(), 2);
+        TCustomForm* front = parent.MDIChildren(0);
+        TCustomForm* back = parent.MDIChildren(1);
+        EXPECT_EQ(front->GetLeft() - back->GetLeft(), 22);
+        EXPECT_EQ(front->GetTop() - back->GetTop(), 22);
+        const TWinControl* client = parent.GetClientWindow();
+        EXPECT_LE(front->GetLeft() + front->GetWidth(), client->GetClientWidth());
+        EXPECT_LE(front->GetTop() + front->GetHeight(), client->GetClientHeight());
         TBitmap shot;
         parent.PaintWindowTo(&shot);
+        EXPECT_EQ(shot.GetWidth(), parent.GetWidth());
+        // Each look draws its own title bar.
+        const TColor title = static_cast<TColor>(shot.GetPixelColor(shot.GetWidth() / 2, 6));
+        EXPECT_TRUE(titles.insert(title).second) << std::hex << title;
         Save(shot, String("MDI_") + LookName(look) + ".png");
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
@@ -496,3 +497,31 @@ TEST(SuipublicFocus, WithoutMainFormTheFormsOwnActiveCounts) {
 }
 
 }  // namespace
+
+// The focus frame's dots stand out from what they are drawn over.
+TEST(SuipublicFocus, DotsContrastWithWhatTheyCover) {
+    const std::pair<TColor, TColor> cases[] = {
+        {clWhite, clBlack}, {clBlack, clWhite}, {0xF0F0F0, clBlack}, {clWindow, clBlack},
+        {0x6B2408 /* navy */, clWhite}, {clYellow, clBlack}, {clBlue, clWhite}, {clLime, clBlack},
+    };
+    for (const auto& [under, dot] : cases) EXPECT_EQ(SUIFocusDotColor(under), dot) << std::hex << under;
+}
+
+// A dotted frame along the inside of the rectangle, every other pixel, nothing inside it.
+TEST(SuipublicFocus, TheFrameIsDottedAlongTheInsideOfItsRectangle) {
+    TBitmap b(8, 6, pf24bit);
+    b.GetCanvas()->GetBrush()->SetColor(clWhite);
+    b.GetCanvas()->FillRect(Rect(0, 0, 8, 6));
+    SUIDrawFocusFrame(b.GetCanvas(), Rect(1, 1, 7, 5), clWhite);
+    const char* const want[] = {
+        "........",
+        ".#.#.#..",
+        "......#.",
+        ".#......",
+        "..#.#.#.",
+        "........",
+    };
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(b.GetCanvas()->GetPixels(x, y) == clBlack, want[y][x] == '#') << x << "," << y;
+}

@@ -1,0 +1,57 @@
+#include "production/FreeSpace.h"
+
+#include "core/Language.h"
+#include "libs/dozezedav/Dozezedav.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr Int64 kMegabyte = 1024 * 1024;
+
+// The folder itself when it is there, else the nearest of its parents that is.
+String NearestExistingFolder(const String& Path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path place = fs::absolute(fs::path(Path), ec);
+    if (ec) return "";
+    while (!fs::is_directory(place, ec)) {
+        if (!place.has_parent_path() || place.parent_path() == place) return "";
+        place = place.parent_path();
+    }
+    return place.string();
+}
+
+}  // namespace
+
+Int64 FreeBytesAt(const String& Path) {
+    const String folder = Path.empty() ? String() : NearestExistingFolder(Path);
+    struct statvfs disk {};
+    if (folder.empty() || ::statvfs(folder.c_str(), &disk) != 0) return -1;
+    // The blocks kept for the superuser are there for a program run as the superuser.
+    const unsigned long long blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    return static_cast<Int64>(blocks * disk.f_frsize);
+}
+
+Int64 RoomNeededMB(Int64 NeededMB) {
+    const Int64 neededMB = std::max<Int64>(NeededMB, 0);
+    return neededMB + neededMB / 100 + 1;
+}
+
+bool FitsOnDisk(Int64 NeededMB, Int64 FreeBytes) { return FreeBytes < 0 || RoomNeededMB(NeededMB) * kMegabyte <= FreeBytes; }
+
+String NoRoomText(const String& Folder, Int64 NeededMB) {
+    const Int64 free = FreeBytesAt(Folder);
+    if (FitsOnDisk(NeededMB, free)) return "";
+    return Language::GetMessageText(Language::kMsgDiskTooFull) + ExcludeTrailingPathDelimiter(Folder) + " (" +
+           IntToStr(RoomNeededMB(NeededMB)) + " MB > " + IntToStr(free / kMegabyte) + " MB)";
+}
+
+String StepFailureText(int Code, const String& LibraryReason, const String& Folder) {
+    if (Code != DOZEZEDAV_DISK_FULL) return LibraryReason;
+    return Language::GetMessageText(Language::kMsgDiskFull) + ExcludeTrailingPathDelimiter(Folder);
+}

@@ -1,0 +1,72 @@
+// Room on the disk for a step: the arithmetic, the reason a full disk gives, and the free space
+// of a real small disk.
+#include "production/FreeSpace.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/Language.h"
+#include "libs/dozezedav/Dozezedav.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr Int64 kMB = 1024 * 1024;
+
+struct FitCase {
+    const char* name;
+    Int64 neededMB;
+    Int64 freeBytes;
+    bool fits;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class productionFitsOnDisk : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(productionFitsOnDisk, LeavesAMarginForWhatTheStepWritesBeside) {
+    EXPECT_EQ(FitsOnDisk(GetParam().neededMB, GetParam().freeBytes), GetParam().fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, productionFitsOnDisk,
+    ::testing::Values(FitCase{"NothingNeededOneMegabyteFree", 0, kMB, true},
+                      FitCase{"NothingNeededNothingFree", 0, kMB - 1, false},
+                      FitCase{"ExactlyWithTheMargin", 100, 102 * kMB, true},
+                      FitCase{"JustShort", 100, 102 * kMB - 1, false},
+                      FitCase{"FourGigabytesOnAFullerDisk", 4300, 4300 * kMB, false},
+                      FitCase{"FourGigabytesOnALargeDisk", 4300, 5000 * kMB, true},
+                      FitCase{"UnknownFreeSpaceFits", 4300, -1, true},
+                      FitCase{"NegativeNeedCountsAsNone", -5, kMB, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(productionStepFailureText, AFullDiskNamesTheFolderOtherFailuresKeepTheLibrarysLine) {
+    EXPECT_EQ(StepFailureText(DOZEZEDAV_DISK_FULL, "dvdauthor: the disk that takes the output is full", "/out/DISC/"),
+              Language::GetMessageText(Language::kMsgDiskFull) + "/out/DISC");
+    EXPECT_EQ(StepFailureText(DOZEZEDAV_PROGRAM_ERROR, "dvdauthor: ERR: x", "/out/DISC"), "dvdauthor: ERR: x");
+    EXPECT_EQ(StepFailureText(DOZEZEDAV_OK, "", "/out/DISC"), "");
+}
+
+TEST(productionFreeBytes, AFolderNotYetMadeHasItsParentsFreeSpace) {
+    testing_vcl::TTempFolder dir("free space");
+    EXPECT_GT(FreeBytesAt(dir.Path()), 0);
+    EXPECT_GT(FreeBytesAt(dir["DISC/VIDEO_TS"]), 0);
+    EXPECT_EQ(FreeBytesAt(""), -1);
+    EXPECT_EQ(NoRoomText(dir["DISC"], 1), "");
+}
+
+// A disk of 4 MB with 3 MB taken: a step writing nothing fits (its margin of 1 MB, just), one of
+// 2 MB does not and says how much it wants (with the margin) and how much is free.
+TEST(productionFreeBytes, ASmallRealDiskIsMeasured) {
+    testing_vcl::TSmallDisk disk(4);
+    if (!disk.Made()) GTEST_SKIP() << "no right to mount a small disk";
+    std::ofstream(disk["taken"], std::ios::binary) << std::string(3 * kMB, 't');
+    EXPECT_EQ(FreeBytesAt(disk["DISC"]), kMB);
+    EXPECT_EQ(NoRoomText(disk["DISC"], 0), "");
+    EXPECT_EQ(NoRoomText(disk["DISC"], 2),
+              Language::GetMessageText(Language::kMsgDiskTooFull) + disk["DISC"] + " (3 MB > 1 MB)");
+}
+
+}  // namespace

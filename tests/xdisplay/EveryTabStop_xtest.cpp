@@ -1,0 +1,343 @@
+// The keyboard through every window of the program on a real display: Tab from the X server
+// walks each window's tab stops in their tab order and comes back around, Shift+Tab walks them
+// backwards, the control with the focus shows it on the screen, and the windows where Tab once
+// brought the program down (after a dialog with combo boxes, the converter's sixth stop, the
+// burner after its device window) walk like any other. Each focused control is grabbed into
+// build/renders/focus/<window>/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/About_Window.h"
+#include "app/Main_Window.h"
+#include "app/ProgramForms.h"
+#include "app/SetupClip_Window.h"
+#include "app/SetupDVDFile_Window.h"
+#include "app/SetupSubtitle_Window.h"
+#include "core/Language.h"
+#include "core/Pubfunction.h"
+#include "disc/Cdvddevice.h"
+#include "disc/StarBurnSdk.h"
+#include "discwindows/Device_Window.h"
+#include "forms/Option_Window.h"
+#include "menu/SetupChapter_Window.h"
+#include "menu/SetupImage_Window.h"
+#include "menu/SetupMenu_Window.h"
+#include "menu/SetupText_Window.h"
+#include "model/CustomClass.h"
+#include "model/SetupClip_WindowRows.h"
+#include "platform/vcl/Forms.h"
+#include "productionwindows/Builder_Window.h"
+#include "productionwindows/Burn_Window.h"
+#include "productionwindows/Compiler_Window.h"
+#include "productionwindows/Convert_Window.h"
+#include "skin/controls/SUIGroupBox.h"
+#include "tests/libs/starburn/FakeStarBurn.h"
+#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestHelpers.h"
+#include "tests/support/xdisplay/XInput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace testing_x;
+
+const fs::path kDist = fs::path(TEST_PEER_DIR) / ".." / ".." / "dist";
+const fs::path kRenders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "focus";
+
+// The tab stops of Parent's tree as a person expects them: each container's windowed children
+// in their TabOrder, a container's own stops right after it, hidden and disabled ones left out.
+void CollectTabStops(TWinControl* Parent, std::vector<TWinControl*>& Stops) {
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(Parent->Controls(i))) children.push_back(w);
+    std::stable_sort(children.begin(), children.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->GetTabOrder() < b->GetTabOrder(); });
+    for (TWinControl* c : children) {
+        if (c->GetTabStop() && c->CanFocus()) Stops.push_back(c);
+        CollectTabStops(c, Stops);
+    }
+}
+
+std::vector<TWinControl*> TabStops(TCustomForm* Form) {
+    std::vector<TWinControl*> stops;
+    CollectTabStops(Form, stops);
+    return stops;
+}
+
+// The stop that holds the form's focus: the active control, or the stop it is a part of (a combo
+// box's edit); null when the focus is elsewhere.
+TWinControl* FocusedStop(TCustomForm* Form, const std::vector<TWinControl*>& Stops) {
+    for (TWinControl* c = Form->GetActiveControl(); c != nullptr && c != Form; c = c->GetParent())
+        if (std::find(Stops.begin(), Stops.end(), c) != Stops.end()) return c;
+    return nullptr;
+}
+
+String NameOf(TControl* Control) { return Control != nullptr ? Control->GetName() : String("(none)"); }
+
+TRect ScreenArea(TControl* Control) {
+    const TPoint o = ScreenPointOf(Control, 0, 0);
+    return Bounds(o.x - 3, o.y - 3, Control->GetWidth() + 6, Control->GetHeight() + 6);
+}
+
+void SaveRender(const String& Window, int Index, TControl* Control) {
+    const fs::path dir = kRenders / Window;
+    fs::create_directories(dir);
+    const TRect r = ScreenArea(Control);
+    SaveScreenArea(r.Left, r.Top, r.Width(), r.Height(),
+                   (dir / (std::to_string(Index) + "_" + NameOf(Control) + ".png")).string());
+}
+
+void DoubleClickOn(TControl* Control) {
+    const TPoint p = ScreenPointOf(Control, Control->GetWidth() / 2, Control->GetHeight() / 2);
+    MoveTo(p.x, p.y);
+    Press();
+    Release();
+    Press();
+    Release();
+    Settle(200);
+}
+
+// Tab once to enter the window's cycle, then once per stop: the focus visits every stop once in
+// tab order, shows on the screen, and is back where it entered; Shift+Tab walks the same way
+// backwards. With Window, every focused stop is grabbed.
+void WalkTabStops(TCustomForm* Form, const String& Window) {
+    SCOPED_TRACE(Window);
+    MoveTo(0, 0);  // no control lit by the pointer
+    const std::vector<TWinControl*> stops = TabStops(Form);
+    ASSERT_FALSE(stops.empty());
+    const int n = static_cast<int>(stops.size());
+    Key("Tab");
+    TWinControl* entered = FocusedStop(Form, stops);
+    ASSERT_NE(entered, nullptr) << "Tab put the focus on a stop; active: " << NameOf(Form->GetActiveControl());
+    const int first = static_cast<int>(std::find(stops.begin(), stops.end(), entered) - stops.begin());
+    for (int step = 1; step <= n; ++step) {
+        TWinControl* before = FocusedStop(Form, stops);
+        ASSERT_NE(before, nullptr) << "the focus left the stops; active: " << NameOf(Form->GetActiveControl());
+        const std::vector<TColor> focusedLook = testing_x::ScreenArea(ScreenArea(before));
+        if (!Window.empty()) SaveRender(Window, (first + step - 1) % n, before);
+        Key("Tab");
+        TWinControl* expected = stops[static_cast<size_t>((first + step) % n)];
+        EXPECT_EQ(NameOf(FocusedStop(Form, stops)), NameOf(expected)) << "Tab " << step << " from " << NameOf(before);
+        if (n > 1) {
+            Settle(50);
+            EXPECT_GT(DifferingPixels(focusedLook, testing_x::ScreenArea(ScreenArea(before))), 0)
+                << NameOf(before) << " looks the same with and without the focus";
+        }
+    }
+    EXPECT_EQ(FocusedStop(Form, stops), entered) << "around to where the walk began";
+    for (int step = 1; step <= n; ++step) {
+        Key("Tab", true);
+        TWinControl* expected = stops[static_cast<size_t>(((first - step) % n + n) % n)];
+        EXPECT_EQ(NameOf(FocusedStop(Form, stops)), NameOf(expected)) << "Shift+Tab " << step;
+    }
+    EXPECT_EQ(FocusedStop(Form, stops), entered);
+}
+
+class EveryTabStop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!OnRealDisplay()) return;
+        folder = new testing_vcl::TTempFolder("everytabstop");
+        fs::copy(kDist, folder->Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);
+        fs::create_directories(folder->Path() + "/Output");
+        std::ofstream(folder->Path() + "/Option.ini")
+            << "[Option]\nUseDefault=0\nOutputFolder=" << folder->Path() << "/Output/\n";
+        savedExePath = ExePath;
+        ExePath = folder->Path() + "/";
+        ask = new testing_vcl::TScriptedInteraction();
+        ask->ModalTimeoutMs = 60000;
+        installed = new testing_vcl::TInstallInteraction(*ask);
+        Language::SetGroupBoxCaptionSetter(&SUISetGroupBoxCaption);
+        CreateProgramForms();
+        OptionWindow->OnDestroy = nullptr;
+        Language::LoadLanguageFile("English.ini");
+        UILanguage = "English.ini";
+        ApplyLanguageToAllForms(MainWindow);
+    }
+    static void TearDownTestSuite() {
+        if (folder == nullptr) return;
+        while (Application->ComponentCount() > 0) delete Application->Components(Application->ComponentCount() - 1);
+        Pubfunction::ClearClipInfo();
+        Pubfunction::FreeSharedBitmaps();
+        delete installed;
+        delete ask;
+        ExePath = savedExePath;
+        delete folder;
+        folder = nullptr;
+    }
+    void SetUp() override {
+        if (!OnRealDisplay()) GTEST_SKIP() << "no X display";
+    }
+    void TearDown() override {
+        if (!OnRealDisplay()) return;
+        EXPECT_TRUE(ask->Failures.empty());
+        ask->Failures.clear();
+    }
+
+    static void ShowOnScreen(TForm* Form) {
+        Form->Show();
+        ASSERT_TRUE(testing_vcl::RunUntil([&] { return Form->GetVisible(); }));
+        Settle(300);
+    }
+    // Two clip rows in the shown clip editor.
+    static void AddTwoClips() {
+        for (const char* name : {"first.mpg", "second.mpg"}) {
+            auto clip = std::make_unique<TClipInfo>();
+            clip->SetFileName(folder->Path() + "/" + name);
+            clip->SetMediaInfo(100, 25, 0, 160, 120, 2, 48000, 0, 0, 0);
+            SetupClipWindow->AddClipRow(clip.release());
+        }
+        Settle(200);
+    }
+
+    static testing_vcl::TTempFolder* folder;
+    static String savedExePath;
+    static testing_vcl::TScriptedInteraction* ask;
+    static testing_vcl::TInstallInteraction* installed;
+};
+
+testing_vcl::TTempFolder* EveryTabStop::folder = nullptr;
+String EveryTabStop::savedExePath;
+testing_vcl::TScriptedInteraction* EveryTabStop::ask = nullptr;
+testing_vcl::TInstallInteraction* EveryTabStop::installed = nullptr;
+
+struct Shown {
+    const char* name;
+    std::function<TForm*()> prepare;
+};
+
+std::vector<Shown> EveryWindow() {
+    return {
+        {"main", [] { return static_cast<TForm*>(MainWindow); }},
+        {"options", [] { return static_cast<TForm*>(OptionWindow); }},
+        {"cliplist_builder", [] { SetupClipWindow->SetBuilderMode(); return static_cast<TForm*>(SetupClipWindow); }},
+        {"cliplist_converter", [] { SetupClipWindow->SetConverterMode(); return static_cast<TForm*>(SetupClipWindow); }},
+        {"subtitle", [] { return static_cast<TForm*>(SetupSubtitleWindow); }},
+        {"menudesigner", [] { SetupMenuWindow->SetupForCompiler(); return static_cast<TForm*>(SetupMenuWindow); }},
+        {"chapter", [] { return static_cast<TForm*>(SetupChapterWindow); }},
+        {"textstyle", [] { return static_cast<TForm*>(SetupTextWindow); }},
+        {"framechooser", [] { return static_cast<TForm*>(SetupImageWindow); }},
+        {"about", [] { return static_cast<TForm*>(AboutWindow); }},
+        {"burnersource", [] { return static_cast<TForm*>(SetupDVDFileWindow); }},
+        {"compiler", [] { CompilerWindow->SetCompileMode(); return static_cast<TForm*>(CompilerWindow); }},
+        {"convert", [] { ConvertWindow->SetConvertMode(); return static_cast<TForm*>(ConvertWindow); }},
+        {"burn", [] { BurnWindow->SetBurnMode(); return static_cast<TForm*>(BurnWindow); }},
+        {"builder", [] { BuilderWindow->SetBuildMode(); return static_cast<TForm*>(BuilderWindow); }},
+        {"device", [] { return static_cast<TForm*>(DeviceWindow); }},
+    };
+}
+
+TEST_F(EveryTabStop, TabWalksEveryWindowAroundAndBack) {
+    for (const Shown& s : EveryWindow()) {
+        TForm* form = s.prepare();
+        ShowOnScreen(form);
+        WalkTabStops(form, s.name);
+        form->Hide();
+        testing_vcl::RunFor(50);
+    }
+}
+
+// The converter's sixth stop is its quality list; Tab goes on past it and around.
+TEST_F(EveryTabStop, TheConverterTabsPastItsQualityList) {
+    ConvertWindow->SetConvertMode();
+    ShowOnScreen(ConvertWindow);
+    for (int i = 0; i < 12; ++i) Key("Tab");
+    EXPECT_NE(ConvertWindow->GetActiveControl(), nullptr);
+    WalkTabStops(ConvertWindow, "");
+    ConvertWindow->Hide();
+}
+
+// A clip row's subtitle strip opens the subtitle dialog: Tab walks the dialog, Escape still
+// cancels it, and Tab walks the clip editor afterwards.
+TEST_F(EveryTabStop, TheClipEditorAfterItsSubtitleDialog) {
+    SetupClipWindow->SetBuilderMode();
+    ShowOnScreen(SetupClipWindow);
+    AddTwoClips();
+    ASSERT_EQ(ClipInfo.size(), 2u);
+    bool walked = false;
+    DuringModal(*ask, [&](TCustomForm* Dialog) {
+        WalkTabStops(Dialog, "");
+        Key("Escape");
+        walked = true;
+    });
+    ClickOn(ClipInfo[0]->SrtIcon);
+    ASSERT_TRUE(testing_vcl::RunUntil([&] { return walked && !SetupSubtitleWindow->GetVisible(); }, 20000));
+    WalkTabStops(SetupClipWindow, "");
+    SetupClipWindow->Hide();
+    Pubfunction::ClearClipInfo();
+}
+
+// A double click on a menu text opens the text dialog: Tab walks it, Escape cancels it, and Tab
+// walks the menu designer afterwards.
+TEST_F(EveryTabStop, TheMenuDesignerAfterEditingAText) {
+    SetupMenuWindow->SetupForCompiler();
+    ShowOnScreen(SetupMenuWindow);
+    TLabel* label = SetupMenuWindow->AddTextLabel(40, 40);
+    ASSERT_NE(label, nullptr);
+    Settle(200);
+    bool walked = false;
+    DuringModal(*ask, [&](TCustomForm* Dialog) {
+        WalkTabStops(Dialog, "");
+        Key("Escape");
+        walked = true;
+    });
+    DoubleClickOn(label);
+    ASSERT_TRUE(testing_vcl::RunUntil([&] { return walked && !SetupTextWindow->GetVisible(); }, 20000));
+    WalkTabStops(SetupMenuWindow, "");
+    SetupMenuWindow->Hide();
+}
+
+// The burner's device window, opened with a click and closed with Escape, hands the keyboard back
+// to the burner, whose controls Tab walks (on the scripted drive layer, one blank DVD-R).
+TEST_F(EveryTabStop, TheBurnerAfterItsDeviceWindowClosedWithEscape) {
+    fake_starburn::Reset();
+    ASSERT_TRUE(fake_starburn::RegisterBackend(fake_starburn::FakeApi()));
+    StarBurnSdkUnload();
+    auto& drives = fake_starburn::State().drives;
+    drives.emplace_back();
+    drives.back().name = "CdRom0";
+    drives.back().address[3] = 1;
+    drives.back().mediaType = 13;
+    BurnWindow->SetBurnMode();
+    ShowOnScreen(BurnWindow);
+    bool escaped = false;
+    DuringModal(*ask, [&](TCustomForm* Dialog) {
+        EXPECT_EQ(Dialog, DeviceWindow);
+        Key("Escape");
+        escaped = true;
+    });
+    ClickOn(BurnWindow->suiImageButton_Device);
+    EXPECT_TRUE(testing_vcl::RunUntil([&] { return escaped && !DeviceWindow->GetVisible(); }, 20000));
+    WalkTabStops(BurnWindow, "");
+    BurnWindow->Hide();
+    CDevice::Devices().clear();
+    StarBurnSdkUnload();
+    Win32_UnregisterModule("starburn.dll");
+}
+
+// Return still presses the default button and Escape the cancel button of a dialog whose
+// controls were walked with Tab, from an edit that takes neither key.
+TEST_F(EveryTabStop, ReturnAndEscapeKeepTheirMeaningAfterTab) {
+    const std::pair<const char*, TModalResult> keys[] = {{"Return", mrOk}, {"Escape", mrCancel}};
+    for (const auto& [key, wanted] : keys) {
+        bool onEdit = false;
+        DuringModal(*ask, [&, key = key](TCustomForm* Dialog) {
+            for (int i = 0; i < 40 && Dialog->GetActiveControl() != OptionWindow->suiEdit_OutputFolder; ++i) Key("Tab");
+            onEdit = Dialog->GetActiveControl() == OptionWindow->suiEdit_OutputFolder;
+            Key(key);
+        });
+        EXPECT_EQ(OptionWindow->ShowModal(), wanted) << key;
+        EXPECT_TRUE(onEdit) << key;
+    }
+}
+
+}  // namespace
