@@ -195,15 +195,19 @@ private:
         }
     }
 
+    // The back buffer covers only what is repainted: a widget far taller than what shows of it
+    // (a list's moving panel) costs what its visible part costs.
     void Paint(QPaintEvent* e) {
-        int w = width(), h = height();
-        if (w <= 0 || h <= 0) return;
-        TBitmap back(w, h, pf32bit);
-        TRect dirty = Bounds(e->rect().x(), e->rect().y(), e->rect().width(), e->rect().height());
+        TRect dirty;
+        if (!IntersectRect(dirty, Bounds(e->rect().x(), e->rect().y(), e->rect().width(), e->rect().height()),
+                           Rect(0, 0, width(), height())))
+            return;
+        TBitmap back(dirty.Width(), dirty.Height(), pf32bit);
+        back.GetCanvas()->SetOrigin({-dirty.Left, -dirty.Top});
         back.GetCanvas()->SelectClipRect(dirty);
         m_control->WidgetPaint(&back);
         QPainter p(this);
-        p.drawImage(e->rect().topLeft(), BitmapToQImage(back, dirty));
+        p.drawImage(QPoint(dirty.Left, dirty.Top), BitmapToQImage(back));
     }
 
     // The hint of the control under the mouse (a graphic child's included): its short part,
@@ -464,8 +468,13 @@ void TQtWidgetBridge::UpdateRect(const TRect& R) {
     if (!m_widget.isNull()) m_widget->update(QRect(R.Left, R.Top, R.Width(), R.Height()));
 }
 
-void TQtWidgetBridge::Repaint() {
-    if (!m_widget.isNull() && m_widget->isVisible()) m_widget->repaint();
+void TQtWidgetBridge::PaintInvalid() {
+    if (m_widget.isNull() || !m_widget->isVisible()) return;
+    QCoreApplication::sendPostedEvents(m_widget->window(), QEvent::UpdateRequest);
+}
+
+void TQtWidgetBridge::SetStaticContents(bool Static) {
+    if (!m_widget.isNull()) m_widget->setAttribute(Qt::WA_StaticContents, Static);
 }
 
 void TQtWidgetBridge::Raise() {

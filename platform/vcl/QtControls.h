@@ -33,7 +33,11 @@ public:
     bool HasFocus() const;
     void Update();
     void UpdateRect(const TRect& R);
-    void Repaint();
+    // Paints at once what is invalid in the widget's window, as UpdateWindow does: a window with
+    // nothing invalid paints nothing.
+    void PaintInvalid();
+    // Contents that stay put on a resize: only newly uncovered parts are repainted.
+    void SetStaticContents(bool Static);
     void Raise();
     void Lower();
     void SetCursorShape(TCursor Cursor);
