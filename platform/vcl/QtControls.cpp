@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QHelpEvent>
@@ -368,6 +370,7 @@ void TQtWidgetBridge::SetGeometry(const TRect& R) {
 void TQtWidgetBridge::SetVisible(bool v) {
     QWidget* outer = WindowWidget();
     if (outer == nullptr || outer->isVisibleTo(outer->parentWidget()) == v) return;
+    if (v) m_exposeAwaited = false;
     outer->setVisible(v);
 }
 
@@ -468,9 +471,36 @@ void TQtWidgetBridge::UpdateRect(const TRect& R) {
     if (!m_widget.isNull()) m_widget->update(QRect(R.Left, R.Top, R.Width(), R.Height()));
 }
 
+namespace {
+
+constexpr qint64 kExposeWaitMs = 200;
+
+// A window is painted only once the window system has exposed it. One just shown, while its
+// caller keeps the thread busy (a progress window), gets the window system's pending events,
+// without input, timers or sockets, for a short while at most.
+void LetWindowSystemExpose(QWidget* Window) {
+    QWindow* handle = Window->windowHandle();
+    if (handle == nullptr || handle->isExposed()) return;
+    const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(flags);
+        if (!handle->isExposed()) QThread::msleep(1);
+    }
+}
+
+}  // namespace
+
 void TQtWidgetBridge::PaintInvalid() {
     if (m_widget.isNull() || !m_widget->isVisible()) return;
-    QCoreApplication::sendPostedEvents(m_widget->window(), QEvent::UpdateRequest);
+    QWidget* window = m_widget->window();
+    // Once per showing: a window the system never exposes (minimised) does not wait again.
+    if (!m_exposeAwaited) {
+        m_exposeAwaited = true;
+        LetWindowSystemExpose(window);
+    }
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
 }
 
 void TQtWidgetBridge::SetStaticContents(bool Static) {
