@@ -36,12 +36,16 @@ struct TTimedLibrary {
     HMODULE Real = nullptr;
     X_GetFileinfo_GetPic_fn Info = nullptr;
     std::vector<TClock::time_point> Calls;
+    TClock::duration InCalls{};  // inside the information call
 };
 TTimedLibrary Timed;
 
 int TimedInfo(const char* Path, int Words, std::int32_t* Record) {
-    Timed.Calls.push_back(TClock::now());
-    return Timed.Info(Path, Words, Record);
+    const auto start = TClock::now();
+    Timed.Calls.push_back(start);
+    const int result = Timed.Info(Path, Words, Record);
+    Timed.InCalls += TClock::now() - start;
+    return result;
 }
 
 template <typename T>
@@ -164,7 +168,8 @@ int main(int argc, char** argv) {
 
     std::printf("clips: %zu of %zu added\n", added, files.size());
     std::printf("library information call: %.2f ms a clip\n", library);
-    std::printf("editor: %.2f ms a clip (timed run: %.2f ms a clip)\n", editor, timed);
+    std::printf("editor: %.2f ms a clip (timed run: %.2f ms a clip, %.2f of them in the information call)\n", editor,
+                timed, Ms(Timed.InCalls) / n);
     std::printf("ours/library %.2f  first 20: %.2f ms a clip  last 20: %.2f ms a clip\n",
                 library > 0 ? editor / library : 0.0, first, last);
     SetupClipWindow->Close();
