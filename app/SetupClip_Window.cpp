@@ -203,6 +203,9 @@ void TSetupClipWindow::CreateControls() {
 void TSetupClipWindow::ShapeListControls() {
     Image_Preview->SetCenter(true);
     for (TsuiImagePanel* panel : {suiImagePanel_ClipInfo, suiImagePanel_InfoMove}) panel->SetTransparent(true);
+    // The rows sit at fixed places from the moving panel's top: a row added below the view
+    // repaints nothing that shows.
+    suiImagePanel_InfoMove->SetFullRepaint(false);
     Panel_Bar->SetBevelOuter(bvNone);
     Panel_Bar->SetAlign(alRight);
     suiImageButton_Close->SetHint("Close");
@@ -448,6 +451,9 @@ void TSetupClipWindow::AddFiles() {
     if (files.empty() && !OpenDialog->GetFileName().empty()) files.push_back(OpenDialog->GetFileName());
     i_ChosenFileCount = static_cast<int>(files.size());
     b_Busy = true;
+    // Each file still loads and frees the library; held for the batch, it stays in memory in
+    // between instead of being mapped and relocated again for every file.
+    const std::unique_ptr<TMediaLibrary> heldForBatch = TMediaLibrary::Load(TMediaEntries::Information);
     if (files.size() > 1) {
         ProgressWindow = new TProgressWindow(this);
         ProgressWindow->Start(static_cast<int>(files.size()), Language::kMsgAddingClips);
@@ -538,16 +544,18 @@ TClipInfo* TSetupClipWindow::CreateClipFromFile(const String& FileName) {
 
 void TSetupClipWindow::AddClipRow(TClipInfo* Clip) {
     const int n = static_cast<int>(ClipInfo.size());
+    // Placed before they join the panel: a row or icon put in first at the panel's top would
+    // repaint the rows in view there.
     TSetupImage* row = Clip->ListRow;
-    row->SetParent(suiImagePanel_InfoMove);
     row->SetTop(ClipListScroll::RowTop(n));
     row->SetLeft(31);
+    row->SetParent(suiImagePanel_InfoMove);
     row->OnClick = [this](TObject* s) { ClipRowClick(s); };
     row->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ClipRowMouseUp(s, b, sh, x, y); };
     TSrtImage* icon = Clip->SrtIcon;
-    icon->SetParent(suiImagePanel_InfoMove);
     icon->SetTop(ClipListScroll::RowTop(n) + 1);
     icon->SetLeft(2);
+    icon->SetParent(suiImagePanel_InfoMove);
     icon->OnClick = [this](TObject* s) { SrtIconClick(s); };
     icon->SetCursor(crHandPoint);
     icon->SetVisible(b_BuilderMode);

@@ -95,11 +95,77 @@ TBounds DragButton(int Zone, const TBounds& Start, const TBounds& Current, int d
     return result;
 }
 
+namespace {
+
+constexpr int kGridLefts[4] = {20, 140, 260, 380};
+constexpr int kGridTops[3] = {15, 105, 195};
+constexpr int kGridColumns = 4;
+constexpr int kBackGap = 2;  // between drawn-together rows, and above the back button's band
+
+// The grid's row tops with the rows drawn together, each no lower than its usual place, so that
+// the last row ends a gap above a band of BandHeight at the safe frame's bottom; the usual tops
+// when the rows would then touch.
+std::vector<int> RowTops(int Rows, int RowHeight, int BandHeight, int PreviewHeight, int SafeDistance) {
+    std::vector<int> tops(kGridTops, kGridTops + 3);
+    if (Rows < 2 || BandHeight <= 0) return tops;
+    const int lowestEnd = PreviewHeight - SafeDistance - BandHeight - kBackGap;
+    const int step = (lowestEnd - SafeDistance - RowHeight) / (Rows - 1);
+    if (step < RowHeight + kBackGap) return tops;
+    for (int r = 0; r < 3; ++r) tops[static_cast<size_t>(r)] = std::min(kGridTops[r], SafeDistance + r * step);
+    return tops;
+}
+
+void PlaceOnGrid(std::vector<TBounds>& Boxes, const std::vector<int>& Tops, int PreviewHeight, int SafeDistance) {
+    for (size_t i = 0; i < Boxes.size(); ++i) {
+        const int k = ClampRange(static_cast<int>(i), 0, 11);
+        const TPoint p = ClampPlacement(kGridLefts[k % kGridColumns], Tops[static_cast<size_t>(k / kGridColumns)],
+                                        Boxes[i].Width, Boxes[i].Height, PreviewHeight, SafeDistance);
+        Boxes[i].Left = p.x;
+        Boxes[i].Top = p.y;
+    }
+}
+
+bool CoversNone(const TBounds& Back, const std::vector<TBounds>& Buttons) {
+    return std::none_of(Buttons.begin(), Buttons.end(), [&](const TBounds& b) { return Overlaps(Back, b); });
+}
+
+}  // namespace
+
 TPoint GridPosition(int K, int Width, int Height, int PreviewHeight, int SafeDistance) {
-    static const int lefts[4] = {20, 140, 260, 380};
-    static const int tops[3] = {15, 105, 195};
     int k = ClampRange(K, 0, 11);
-    return ClampPlacement(lefts[k % 4], tops[k / 4], Width, Height, PreviewHeight, SafeDistance);
+    return ClampPlacement(kGridLefts[k % kGridColumns], kGridTops[k / kGridColumns], Width, Height, PreviewHeight,
+                          SafeDistance);
+}
+
+bool Overlaps(const TBounds& A, const TBounds& B) {
+    return A.Left < B.Left + B.Width && B.Left < A.Left + A.Width && A.Top < B.Top + B.Height &&
+           B.Top < A.Top + A.Height;
+}
+
+void LayOutGrid(std::vector<TBounds>& Boxes, int BackWidth, int BackHeight, int PreviewHeight, int SafeDistance) {
+    PlaceOnGrid(Boxes, std::vector<int>(kGridTops, kGridTops + 3), PreviewHeight, SafeDistance);
+    const TPoint corner = ClampPlacement(0, 1000, BackWidth, BackHeight, PreviewHeight, SafeDistance);
+    if (Boxes.empty() || FreeBackPlace(corner, BackWidth, BackHeight, Boxes, PreviewHeight, SafeDistance)) return;
+    const int rows = (std::min(static_cast<int>(Boxes.size()), 12) + kGridColumns - 1) / kGridColumns;
+    int rowHeight = 0;
+    for (const TBounds& b : Boxes) rowHeight = std::max(rowHeight, b.Height);
+    PlaceOnGrid(Boxes, RowTops(rows, rowHeight, BackHeight, PreviewHeight, SafeDistance), PreviewHeight, SafeDistance);
+}
+
+std::optional<TPoint> FreeBackPlace(TPoint Wanted, int BackWidth, int BackHeight, const std::vector<TBounds>& Buttons,
+                                    int PreviewHeight, int SafeDistance) {
+    const int d = SafeDistance;
+    const int lowX = d, highX = ClampIntoSafeFrame(PreviewWidth, BackWidth, PreviewWidth, d);
+    const int lowY = d, highY = ClampIntoSafeFrame(PreviewHeight, BackHeight, PreviewHeight, d);
+    const auto free = [&](int x, int y) { return CoversNone(TBounds{x, y, BackWidth, BackHeight}, Buttons); };
+    const TPoint wanted = ClampPlacement(Wanted.x, Wanted.y, BackWidth, BackHeight, PreviewHeight, d);
+    const TPoint candidates[] = {wanted, {lowX, highY}, {highX, highY}, {highX, lowY}, {lowX, lowY}};
+    for (const TPoint& p : candidates)
+        if (free(p.x, p.y)) return p;
+    for (int y = highY; y >= lowY; --y)
+        for (int x = lowX; x <= highX; ++x)
+            if (free(x, y)) return TPoint{x, y};
+    return std::nullopt;
 }
 
 int ClampStripThumb(int Left) { return ClampRange(Left, 0, StripThumbTravel); }

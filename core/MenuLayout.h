@@ -4,6 +4,7 @@
 // controls to the results.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
@@ -61,6 +62,21 @@ TBounds DragButton(int Zone, const TBounds& Start, const TBounds& Current, int d
 // The automatic layout's place for the k-th button (four columns, three rows), clamped into the
 // safe frame for the button's size.
 TPoint GridPosition(int K, int Width, int Height, int PreviewHeight, int SafeDistance);
+
+// Two boxes share at least one pixel.
+bool Overlaps(const TBounds& A, const TBounds& B);
+
+// The automatic layout of Boxes (their sizes given, places filled in), in grid order. When the
+// back button (BackWidth x BackHeight) would then find no place covering none of them, the rows
+// are drawn together so that a band for it stays free below them inside the safe frame.
+void LayOutGrid(std::vector<TBounds>& Boxes, int BackWidth, int BackHeight, int PreviewHeight, int SafeDistance);
+
+// A place for the back button inside the safe frame that covers none of Buttons: Wanted itself
+// when it covers none, else the safe frame's free corner (bottom-left, bottom-right, top-right,
+// top-left), else the first free place below the buttons, scanning up from the frame's bottom;
+// none when every place covers a button.
+std::optional<TPoint> FreeBackPlace(TPoint Wanted, int BackWidth, int BackHeight, const std::vector<TBounds>& Buttons,
+                                    int PreviewHeight, int SafeDistance);
 
 // The clip strip: 102-pixel tiles, six visible, the thumb running 0..550.
 constexpr int TileStep = 102;

@@ -681,24 +681,18 @@ void TSetupMenuWindow::AddSelectedClipToTitleMenu() {
 }
 
 void TSetupMenuWindow::ArrangeTitleButtons() {
-    int k = 0;
-    for (TClipInfo* clip : ClipInfo) {
-        if (clip->TitleButton == nullptr) continue;
-        const TPoint p = MenuLayout::GridPosition(k++, clip->TitleButton->GetWidth(), clip->TitleButton->GetHeight(),
-                                                  PreviewHeight(), i_CreateMenuSafeDistance);
-        clip->TitleButton->SetLeft(p.x);
-        clip->TitleButton->SetTop(p.y);
-    }
+    std::vector<TControl*> buttons;
+    for (TClipInfo* clip : ClipInfo)
+        if (clip->TitleButton != nullptr) buttons.push_back(clip->TitleButton);
+    LayOutButtons(buttons, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight, PreviewHeight(), i_CreateMenuSafeDistance);
+    KeepTitleBackOffButtons();
 }
 
 void TSetupMenuWindow::ArrangeChapterButtons(TClipInfo* Clip) {
     if (Clip == nullptr || Clip->ChapterMenu == nullptr) return;
-    int k = 0;
-    for (TSubButtonImage* b : Clip->ChapterMenu->Buttons) {
-        const TPoint p = MenuLayout::GridPosition(k++, b->GetWidth(), b->GetHeight(), PreviewHeight(), i_CreateMenuSafeDistance);
-        b->SetLeft(p.x);
-        b->SetTop(p.y);
-    }
+    const std::vector<TControl*> buttons(Clip->ChapterMenu->Buttons.begin(), Clip->ChapterMenu->Buttons.end());
+    LayOutButtons(buttons, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight, PreviewHeight(), i_CreateMenuSafeDistance);
+    KeepChapterBackOffButtons(Clip->ChapterMenu);
 }
 
 // ---- views and selection ----------------------------------------------------------------------
@@ -1088,6 +1082,7 @@ void TSetupMenuWindow::DragBy(TControl* Control, int dx, int dy) {
     if (Control == BackImage && BackXCell != nullptr && BackYCell != nullptr) {
         *BackXCell = b.Left;
         *BackYCell = b.Top;
+        if (BackXCell == &TitleMenu.i_TitleBackX) TitleMenu.b_BackPlacedByUser = true;
     }
 }
 

@@ -130,6 +130,13 @@ class TSetupMenuWindow : public TForm {
     void AddSelectedClipToTitleMenu();
     void ArrangeTitleButtons();
     void ArrangeChapterButtons(TClipInfo* Clip);
+    // The back button moved to where it covers no button of its menu, unless the person placed
+    // it (the title menu's) or no such place exists.
+    void KeepTitleBackOffButtons();
+    void KeepChapterBackOffButtons(TSubChapter* Menu);
+    // The automatic layout (MenuLayout::LayOutGrid) applied to a menu's buttons, in order.
+    static void LayOutButtons(const std::vector<TControl*>& Buttons, int BackWidth, int BackHeight, int PreviewHeight,
+                              int SafeDistance);
 
     // ---- chapter menus from grabbed frames ----
     // The designer's grabber: chapter grabs use its waiting requests, bounded by its TimeoutMs.

@@ -308,6 +308,7 @@ void TTitleMenuState::ClampBack(int SafeDistance) {
 void TTitleMenuState::ResetBackButton() {
     i_TitleBackX = 0;
     i_TitleBackY = 1000;
+    b_BackPlacedByUser = false;
 }
 
 void TTitleMenuState::DecideHandOver(bool AnyTitleButton) {

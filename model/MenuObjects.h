@@ -117,6 +117,7 @@ class TTitleMenuState {
 public:
     int i_TitleBackX = 0;
     int i_TitleBackY = 1000;   // below every preview, until first clamped into the safe frame
+    bool b_BackPlacedByUser = false;  // dragged: the automatic layout leaves it where it is
     int i_BackWidth = 0;
     int i_BackHeight = 0;
     int i_Aspect = 1;          // 1 = 4:3, 2 = 16:9, as the production windows count

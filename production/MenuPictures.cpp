@@ -62,18 +62,32 @@ int ScaleRow(int Value, const TMenuFrame& Frame) {
     return static_cast<int>(static_cast<long long>(Value) * Frame.i_FrameHeight / Frame.i_SquareHeight);
 }
 
-TRect GetButtonRect(const TControl* Control) {
-    if (Control == nullptr) return TRect(0, 0, 0, 0);
-    const TRect b = Control->GetBoundsRect();
+namespace {
+
+TRect InsetAndScale(const TRect& b) {
     return TRect(ScaleToFrame(b.Left + kButtonInset), ScaleToFrame(b.Top + kButtonInset),
                  ScaleToFrame(b.Right - kButtonInset), ScaleToFrame(b.Bottom - kButtonInset));
 }
 
-TRect GetButtonFrameRect(const TControl* Control, const TMenuFrame& Frame) {
-    TRect r = GetButtonRect(Control);
+TRect RowsToFrame(TRect r, const TMenuFrame& Frame) {
     r.Top = ScaleRow(r.Top, Frame);
     r.Bottom = ScaleRow(r.Bottom, Frame);
     return r;
+}
+
+}  // namespace
+
+TRect GetButtonRect(const TControl* Control) {
+    if (Control == nullptr) return TRect(0, 0, 0, 0);
+    return InsetAndScale(Control->GetBoundsRect());
+}
+
+TRect GetButtonFrameRect(const TControl* Control, const TMenuFrame& Frame) {
+    return RowsToFrame(GetButtonRect(Control), Frame);
+}
+
+TRect GetButtonFrameRect(const TRect& EditorBounds, const TMenuFrame& Frame) {
+    return RowsToFrame(InsetAndScale(EditorBounds), Frame);
 }
 
 TRect GetTextRect(const TControl* Label, const TMenuFrame& Frame) {

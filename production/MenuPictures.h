@@ -38,6 +38,8 @@ int ScaleRow(int Value, const TMenuFrame& Frame);
 TRect GetButtonRect(const TControl* Control);
 // GetButtonRect with its rows scaled to the frame: the button in frame pixels.
 TRect GetButtonFrameRect(const TControl* Control, const TMenuFrame& Frame);
+// The same for a button's editor bounds.
+TRect GetButtonFrameRect(const TRect& EditorBounds, const TMenuFrame& Frame);
 // A label's bounds in frame pixels (no inset); zeros for null.
 TRect GetTextRect(const TControl* Label, const TMenuFrame& Frame);
 // The back button's top-left corner in frame pixels.

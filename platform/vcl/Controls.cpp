@@ -825,7 +825,7 @@ void TWinControl::Invalidate() {
 }
 
 void TWinControl::Update() {
-    if (m_bridge) m_bridge->Repaint();
+    if (m_bridge) m_bridge->PaintInvalid();
 }
 
 void TWinControl::SetTabStop(bool v) {

@@ -1,5 +1,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/vcl/QtControls.h"
+
 #include <algorithm>
 
 #include "platform/vcl/Graphics.h"
@@ -213,6 +215,16 @@ TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TPanel::~TPanel() = default;
+
+void TPanel::SetFullRepaint(bool v) {
+    m_fullRepaint = v;
+    if (HasBridge()) Bridge()->SetStaticContents(!v);
+}
+
+void TPanel::CreateWnd() {
+    TCustomControl::CreateWnd();
+    if (HasBridge()) Bridge()->SetStaticContents(!m_fullRepaint);
+}
 
 void TPanel::Changed() {
     Realign();

@@ -136,8 +136,10 @@ class TPanel : public TCustomControl {
     void SetAlignment(TAlignment v);
     bool GetParentBackground() const { return m_parentBackground; }
     void SetParentBackground(bool v);
+    // False: a resize repaints only what it newly uncovers (the contents stay where they are).
     bool GetFullRepaint() const { return m_fullRepaint; }
-    void SetFullRepaint(bool v) { m_fullRepaint = v; }
+    void SetFullRepaint(bool v);
+    void CreateWnd() override;
 
     // The client area less the border, bevels and border width: where children are aligned.
     TRect InnerRect() const;

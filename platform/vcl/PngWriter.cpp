@@ -2,9 +2,13 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -71,15 +75,38 @@ std::vector<Byte> TopDownRgb(const TBitmap& b) {
     return rgb;
 }
 
+// A new file beside Target under a name no one can guess, never opened through a link or over
+// a file that is there: in a shared folder nobody can have the write land elsewhere.
+std::FILE* CreateWorkFileBeside(const String& Target, String& Name) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        Name = Target + ".";
+        for (int i = 0; i < 12; ++i) Name += kLetters[entropy() % (sizeof kLetters - 1)];
+        Name += ".part";
+        const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            std::FILE* file = ::fdopen(fd, "wb");
+            if (file == nullptr) {
+                ::close(fd);
+                ::unlink(Name.c_str());
+            }
+            return file;
+        }
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void SaveBitmapToPng(const TBitmap& Bitmap, const String& FileName) {
     if (Bitmap.GetEmpty()) throw EInvalidGraphic("Cannot save an empty bitmap as PNG");
     std::vector<Byte> rgb = TopDownRgb(Bitmap);
     // Written beside the target and renamed at the end, so a failure leaves no partial file.
-    String temp = FileName + ".part";
+    String temp;
     PngJob job;
-    job.file = std::fopen(temp.c_str(), "wb");
+    job.file = CreateWorkFileBeside(FileName, temp);
     if (job.file == nullptr) throw EFCreateError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(errno));
     job.rgb = rgb.data();
     job.width = Bitmap.GetWidth();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QHelpEvent>
@@ -195,15 +197,19 @@ private:
         }
     }
 
+    // The back buffer covers only what is repainted: a widget far taller than what shows of it
+    // (a list's moving panel) costs what its visible part costs.
     void Paint(QPaintEvent* e) {
-        int w = width(), h = height();
-        if (w <= 0 || h <= 0) return;
-        TBitmap back(w, h, pf32bit);
-        TRect dirty = Bounds(e->rect().x(), e->rect().y(), e->rect().width(), e->rect().height());
+        TRect dirty;
+        if (!IntersectRect(dirty, Bounds(e->rect().x(), e->rect().y(), e->rect().width(), e->rect().height()),
+                           Rect(0, 0, width(), height())))
+            return;
+        TBitmap back(dirty.Width(), dirty.Height(), pf32bit);
+        back.GetCanvas()->SetOrigin({-dirty.Left, -dirty.Top});
         back.GetCanvas()->SelectClipRect(dirty);
         m_control->WidgetPaint(&back);
         QPainter p(this);
-        p.drawImage(e->rect().topLeft(), BitmapToQImage(back, dirty));
+        p.drawImage(QPoint(dirty.Left, dirty.Top), BitmapToQImage(back));
     }
 
     // The hint of the control under the mouse (a graphic child's included): its short part,
@@ -364,6 +370,7 @@ void TQtWidgetBridge::SetGeometry(const TRect& R) {
 void TQtWidgetBridge::SetVisible(bool v) {
     QWidget* outer = WindowWidget();
     if (outer == nullptr || outer->isVisibleTo(outer->parentWidget()) == v) return;
+    if (v) m_exposeAwaited = false;
     outer->setVisible(v);
 }
 
@@ -464,8 +471,40 @@ void TQtWidgetBridge::UpdateRect(const TRect& R) {
     if (!m_widget.isNull()) m_widget->update(QRect(R.Left, R.Top, R.Width(), R.Height()));
 }
 
-void TQtWidgetBridge::Repaint() {
-    if (!m_widget.isNull() && m_widget->isVisible()) m_widget->repaint();
+namespace {
+
+constexpr qint64 kExposeWaitMs = 200;
+
+// A window is painted only once the window system has exposed it. One just shown, while its
+// caller keeps the thread busy (a progress window), gets the window system's pending events,
+// without input, timers or sockets, for a short while at most.
+void LetWindowSystemExpose(QWidget* Window) {
+    QWindow* handle = Window->windowHandle();
+    if (handle == nullptr || handle->isExposed()) return;
+    const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(flags);
+        if (!handle->isExposed()) QThread::msleep(1);
+    }
+}
+
+}  // namespace
+
+void TQtWidgetBridge::PaintInvalid() {
+    if (m_widget.isNull() || !m_widget->isVisible()) return;
+    QWidget* window = m_widget->window();
+    // Once per showing: a window the system never exposes (minimised) does not wait again.
+    if (!m_exposeAwaited) {
+        m_exposeAwaited = true;
+        LetWindowSystemExpose(window);
+    }
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+}
+
+void TQtWidgetBridge::SetStaticContents(bool Static) {
+    if (!m_widget.isNull()) m_widget->setAttribute(Qt::WA_StaticContents, Static);
 }
 
 void TQtWidgetBridge::Raise() {

@@ -33,7 +33,11 @@ public:
     bool HasFocus() const;
     void Update();
     void UpdateRect(const TRect& R);
-    void Repaint();
+    // Paints at once what is invalid in the widget's window, as UpdateWindow does: a window with
+    // nothing invalid paints nothing.
+    void PaintInvalid();
+    // Contents that stay put on a resize: only newly uncovered parts are repainted.
+    void SetStaticContents(bool Static);
     void Raise();
     void Lower();
     void SetCursorShape(TCursor Cursor);
@@ -67,6 +71,7 @@ private:
 
     QPointer<TQtWidget> m_widget;
     QPointer<TQtFrameHost> m_host;  // only while the program paints the frame
+    bool m_exposeAwaited = false;   // PaintInvalid has let the window system expose this showing
     TRect m_frame{};
 };
 

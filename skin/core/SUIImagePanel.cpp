@@ -89,9 +89,10 @@ void TsuiCustomPanel::PictureChanged(TObject*) {
 // Panels hosted in foreign windows don't exist here; the brush is all that is left to set.
 void TsuiCustomPanel::ClearPanel() { Canvas()->GetBrush()->SetColor(GetColor()); }
 
+// Without FullRepaint the contents stay where they are and only what the resize uncovers is painted.
 void TsuiCustomPanel::Resize() {
     TPanel::Resize();
-    Invalidate();
+    if (GetFullRepaint()) Invalidate();
 }
 
 void TsuiCustomPanel::PaintCaption(TCanvas* C) {
@@ -106,9 +107,15 @@ void TsuiCustomPanel::PaintCaption(TCanvas* C) {
     }
 }
 
+// Only the part being painted is buffered: a panel far taller than its viewport (a list's moving
+// panel) costs what its visible part costs.
 void TsuiCustomPanel::Paint() {
-    TBitmap buf(std::max(GetWidth(), 0), std::max(TControl::GetHeight(), 0), pf32bit);
+    TRect area;
+    if (!IntersectRect(area, Canvas()->GetClipRect(), Rect(0, 0, std::max(GetWidth(), 0), std::max(TControl::GetHeight(), 0))))
+        return;
+    TBitmap buf(area.Width(), area.Height(), pf32bit);
     TCanvas* c = buf.GetCanvas();
+    c->SetOrigin({-area.Left, -area.Top});
     if (m_transparent) DoTrans(c, this);
     if (HasGraphic()) {
         switch (m_drawStyle) {
@@ -122,7 +129,7 @@ void TsuiCustomPanel::Paint() {
     }
     c->GetBrush()->SetStyle(bsClear);
     PaintCaption(c);
-    Canvas()->Draw(0, 0, &buf);
+    Canvas()->Draw(area.Left, area.Top, &buf);
 }
 
 void TsuiCustomPanel::Dispatch(TMessage& Message) {

@@ -225,6 +225,32 @@ TEST_F(SetupClipWindowTest, SubtitlesAreFoundWithoutRegardToCase) {
     }
 }
 
+// A clip added below the five rows in view repaints none of them: adding a season of clips costs
+// the same for the last clip as for the sixth.
+TEST_F(SetupClipWindowTest, AClipAddedBelowTheViewRepaintsNoRowInView) {
+    Open(true);
+    Application->ProcessMessages();
+    std::vector<String> first(6, Clips()["twenty.mpg"]);
+    Add(first);
+    ASSERT_EQ(ClipInfo.size(), 6u);
+    Application->ProcessMessages();
+    int rowPaints = 0;
+    std::vector<std::pair<TSetupImage*, TWndMethod>> watched;
+    for (TClipInfo* clip : ClipInfo) {
+        TSetupImage* row = clip->ListRow;
+        watched.emplace_back(row, row->WindowProc);
+        row->WindowProc = [&rowPaints, old = row->WindowProc](TMessage& m) {
+            if (m.Msg == WM_PAINT) ++rowPaints;
+            old(m);
+        };
+    }
+    Add({Clips()["thirty.mpg"], Clips()["colours.mpg"], Clips()["twenty.mpg"]});
+    for (auto& [row, proc] : watched) row->WindowProc = proc;
+    ASSERT_EQ(ClipInfo.size(), 9u);
+    EXPECT_EQ(rowPaints, 0) << "rows already in view were painted again";
+    EXPECT_EQ(W()->suiImagePanel_InfoMove->GetHeight(), 9 * 77) << "the moving panel still holds every row";
+}
+
 // ---- arranging -----------------------------------------------------------------------------------
 
 TEST_F(SetupClipWindowTest, RemovingAndMovingKeepRowsSelectionAndTotals) {

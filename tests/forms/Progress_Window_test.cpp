@@ -109,6 +109,24 @@ TEST_F(ProgressWindowTest, AWindowStartedWithNoStepsShowsCompleteWhenSteppedInst
     }
 }
 
+// The bar is painted at every step while its caller keeps the thread busy: nothing runs the
+// message loop between showing the window and its steps, as when clips are added.
+TEST_F(ProgressWindowTest, TheBarIsPaintedAtEveryStepWithoutTheLoopRunning) {
+    int barPaints = 0;
+    const TWndMethod old = m_window->Image_Progress->WindowProc;
+    m_window->Image_Progress->WindowProc = [&barPaints, old](TMessage& m) {
+        if (m.Msg == WM_PAINT) ++barPaints;
+        old(m);
+    };
+    m_window->Start(4, 50);
+    for (int step = 1; step <= 4; ++step) {
+        const int before = barPaints;
+        m_window->StepIt();
+        EXPECT_GT(barPaints, before) << "step " << step;
+    }
+    m_window->Image_Progress->WindowProc = old;
+}
+
 TEST_F(ProgressWindowTest, RefusesEveryClose) {
     m_window->Start(2, 50);
     EXPECT_FALSE(m_window->CloseQuery());

@@ -188,6 +188,38 @@ TEST_F(SetupMenuWindowTest, BackButtonDoesNotDriftOverRepeatedAspectCalls) {
     EXPECT_EQ(window->Panel_MenuPreview->GetTop(), 92);
 }
 
+// On a wide menu the ninth clip's button takes the back button's corner: the back button goes
+// where it covers no button, unless the person dragged it somewhere, which stays.
+TEST_F(SetupMenuWindowTest, TheBackButtonLeavesTheNinthButtonUnlessDraggedThere) {
+    window->SetAspect16x9();
+    AddClips(9);
+    ShowAndRebuild();
+    ASSERT_EQ(TitleButtons(), 9);
+    const MenuLayout::TBounds back{window->TitleMenu.i_TitleBackX, window->TitleMenu.i_TitleBackY,
+                                   window->TitleMenu.i_BackWidth, window->TitleMenu.i_BackHeight};
+    for (TClipInfo* c : ClipInfo) {
+        const MenuLayout::TBounds b{c->TitleButton->GetLeft(), c->TitleButton->GetTop(), c->TitleButton->GetWidth(),
+                                    c->TitleButton->GetHeight()};
+        EXPECT_FALSE(MenuLayout::Overlaps(back, b));
+    }
+    window->ShowTitleMenu();
+    EXPECT_EQ(window->BackImage->GetLeft(), back.Left);
+    EXPECT_EQ(window->BackImage->GetTop(), back.Top);
+    ExpectInsideSafeFrame(window->BackImage);
+
+    // Dragged onto the ninth button's place, it stays there through the next layout.
+    window->DragStartLeft = window->BackImage->GetLeft();
+    window->DragStartTop = window->BackImage->GetTop();
+    window->DragBy(window->BackImage, 30 - back.Left, 200 - back.Top);
+    ASSERT_EQ(window->TitleMenu.i_TitleBackX, 30);
+    ASSERT_EQ(window->TitleMenu.i_TitleBackY, 200);
+    window->RemoveTitleButton(ClipInfo[3]);
+    ShowAndRebuild();
+    EXPECT_EQ(TitleButtons(), 9);
+    EXPECT_EQ(window->TitleMenu.i_TitleBackX, 30);
+    EXPECT_EQ(window->TitleMenu.i_TitleBackY, 200);
+}
+
 TEST_F(SetupMenuWindowTest, SixteenByNineMovesAButtonAtTop300To204) {
     AddClips(1);
     ShowAndRebuild();

@@ -418,7 +418,7 @@ TEST_F(productionDiscRun, CompilerAuthorsEachVobUnderItsOwnName) {
     window->suiEdit_VolumeName->SetText("names");
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
-    EXPECT_EQ(LastLine(window.get()), "<<< Process finish");
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS");
     window->Close();
     ASSERT_EQ(TitleCount(dest), static_cast<int>(names.size()));
     for (size_t i = 0; i < names.size(); ++i)

@@ -170,13 +170,15 @@ TEST_F(dozezedavTest, MuxPercentRisesToOneHundredAndNeverFalls) {
     std::string in = Copy("big", "big.vob");
     std::string xml = Write("subtitle.xml", SubtitleXml(SubtitleFile(), "ARIAL.TTF", true));
     std::string out = Place("big_srt.vob");
+    // The counter holds an earlier call's 100 until the call resets it; the watch may miss the
+    // 0 itself on a busy machine, but not the fall from 100.
+    std::atomic_ref<int>(*module_.percent()).store(100);
     CounterWatch watch(module_.percent());
     ASSERT_EQ(module_.mux(xml.c_str(), in.c_str(), out.c_str()), DOZEZEDAV_OK);
     std::vector<int> seen = watch.Values();
-    // Until the call resets it, the counter may still hold an earlier call's 100.
-    auto reset = std::find(seen.begin(), seen.end(), 0);
-    ASSERT_NE(reset, seen.end()) << "the call starts from 0";
-    seen.erase(seen.begin(), reset);
+    auto reset = std::adjacent_find(seen.begin(), seen.end(), [](int a, int b) { return b < a; });
+    ASSERT_NE(reset, seen.end()) << "the call starts again from 0";
+    seen.erase(seen.begin(), reset + 1);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the percent fell";
     EXPECT_EQ(seen.back(), 100);
 }

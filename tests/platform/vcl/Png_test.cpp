@@ -4,6 +4,10 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <unistd.h>
 
 #include "platform/vcl/PngWriter.h"
@@ -50,8 +54,7 @@ protected:
         dir = tmpl;
     }
     void TearDown() override {
-        for (const char* n : {"/a.png", "/b.png", "/a.png.part"}) std::remove((dir + n).c_str());
-        rmdir(dir.c_str());
+        std::filesystem::remove_all(dir);
     }
     String dir;
 };
@@ -72,7 +75,25 @@ TEST_F(PngFiles, WritesRgb8WithExactPixels) {
             const Byte* p = &r.rgb[static_cast<size_t>((y * 7 + x) * 3)];
             EXPECT_EQ(RGB(p[0], p[1], p[2]), RGB(x * 30, y * 50, 255 - x - y)) << x << "," << y;
         }
-    EXPECT_FALSE(FileExists(dir + "/a.png.part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no work file is left";
+}
+
+// A link planted where the work file used to be, or at the picture's own name, is never written
+// through: the file it points at keeps its bytes, and the picture takes the name.
+TEST_F(PngFiles, APlantedLinkIsNeverWrittenThrough) {
+    const String victim = dir + "/victim";
+    { std::ofstream(victim) << "keep me"; }
+    ASSERT_EQ(symlink(victim.c_str(), (dir + "/a.png.part").c_str()), 0);
+    TBitmap b(4, 3, pf24bit);
+    SaveBitmapToPng(b, dir + "/a.png");
+    ASSERT_EQ(symlink(victim.c_str(), (dir + "/b.png").c_str()), 0);
+    SaveBitmapToPng(b, dir + "/b.png");
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    PngRead r;
+    EXPECT_TRUE(ReadPng(dir + "/a.png", r));
+    EXPECT_FALSE(std::filesystem::is_symlink(std::string(dir + "/b.png")));
+    EXPECT_TRUE(ReadPng(dir + "/b.png", r));
 }
 
 TEST_F(PngFiles, OtherFormatsAreWrittenAsTheirColours) {
