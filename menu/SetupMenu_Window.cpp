@@ -46,37 +46,6 @@ String BaseName(const String& Path) {
     return slash == String::npos ? Path : Path.substr(slash + 1);
 }
 
-// The views and menus of the clips in ClipInfo. A pointer none of them holds is only compared,
-// never followed: its clip may be gone.
-bool ProjectHoldsTile(const TMenuImage* Tile) {
-    return std::any_of(ClipInfo.begin(), ClipInfo.end(), [Tile](TClipInfo* c) { return c->MenuTile == Tile; });
-}
-
-bool ProjectHoldsTitleButton(const TButtonImage* Button) {
-    return std::any_of(ClipInfo.begin(), ClipInfo.end(), [Button](TClipInfo* c) { return c->TitleButton == Button; });
-}
-
-bool ProjectHoldsChapterButton(const TSubButtonImage* Button) {
-    return std::any_of(ClipInfo.begin(), ClipInfo.end(), [Button](TClipInfo* c) {
-        return c->ChapterMenu != nullptr &&
-               std::find(c->ChapterMenu->Buttons.begin(), c->ChapterMenu->Buttons.end(), Button) != c->ChapterMenu->Buttons.end();
-    });
-}
-
-bool ProjectHoldsLabel(const TLabel* Label) {
-    if (std::find(TitleMenuLabel.begin(), TitleMenuLabel.end(), Label) != TitleMenuLabel.end()) return true;
-    return std::any_of(ClipInfo.begin(), ClipInfo.end(), [Label](TClipInfo* c) {
-        return c->ChapterMenu != nullptr &&
-               std::find(c->ChapterMenu->Labels.begin(), c->ChapterMenu->Labels.end(), Label) != c->ChapterMenu->Labels.end();
-    });
-}
-
-bool ProjectHoldsBackCell(const int* Cell) {
-    return std::any_of(ClipInfo.begin(), ClipInfo.end(), [Cell](TClipInfo* c) {
-        return c->ChapterMenu != nullptr && (&c->ChapterMenu->i_BackX == Cell || &c->ChapterMenu->i_BackY == Cell);
-    });
-}
-
 }  // namespace
 
 std::vector<String> ReadBackgroundNames(const String& IniFile) {
@@ -267,8 +236,7 @@ void TSetupMenuWindow::StartBackImage() {
     TitleMenu.i_BackWidth = BackImage->GetWidth();
     TitleMenu.i_TitleBackX = 0;
     TitleMenu.i_TitleBackY = 1000;
-    BackXCell = &TitleMenu.i_TitleBackX;
-    BackYCell = &TitleMenu.i_TitleBackY;
+    SetBackCells(nullptr);
     PlaceBackImage(suiCheckBox_AddDVDMenu->GetChecked());
 }
 
@@ -519,7 +487,6 @@ void TSetupMenuWindow::ShowTabWords() {
 // ---- showing and rebuilding ---------------------------------------------------------------------
 
 void TSetupMenuWindow::FormShow(TObject*) {
-    DropStaleSelections();
     b_Busy = false;
     b_CanClose = false;
     b_AddingFiles = false;
@@ -529,7 +496,6 @@ void TSetupMenuWindow::FormShow(TObject*) {
 void TSetupMenuWindow::Timer_CreateMenuTimer(TObject*) {
     Timer_CreateMenu->SetEnabled(false);
     b_Busy = true;
-    DropStaleSelections();
     for (TClipInfo* clip : ClipInfo) {
         if (clip->ChapterMenu == nullptr) continue;
         if (clip->ChapterMenu->Buttons.empty() || clip->ChapterMenu->Buttons.front()->GetParent() == nullptr) continue;
@@ -538,7 +504,6 @@ void TSetupMenuWindow::Timer_CreateMenuTimer(TObject*) {
     }
     RebuildMenus();
     ShowTitleMenu();
-    DropStaleSelections();
     if (SelectedChapterButton != nullptr) SelectedChapterButton->SetSelected(false);
     SelectedChapterButton = nullptr;
     if (SelectedClipItem == nullptr)
@@ -547,18 +512,20 @@ void TSetupMenuWindow::Timer_CreateMenuTimer(TObject*) {
     b_Busy = false;
 }
 
-void TSetupMenuWindow::DropStaleSelections() {
-    if (!ProjectHoldsTile(SelectedClipItem)) SelectedClipItem = nullptr;
-    if (!ProjectHoldsTitleButton(SelectedTitleButton)) SelectedTitleButton = nullptr;
-    if (!ProjectHoldsChapterButton(SelectedChapterButton)) SelectedChapterButton = nullptr;
-    if (!ProjectHoldsLabel(PopupLabel)) PopupLabel = nullptr;
-    DropStaleBackCells();
+void TSetupMenuWindow::SetBackCells(TSubChapter* Menu) {
+    b_BackCellsSet = true;
+    m_backMenu = Menu;
+    m_backMenuLife = Menu != nullptr ? Menu->Life() : nullptr;
 }
 
-void TSetupMenuWindow::DropStaleBackCells() {
-    if (BackXCell == nullptr || BackXCell == &TitleMenu.i_TitleBackX || ProjectHoldsBackCell(BackXCell)) return;
-    BackXCell = &TitleMenu.i_TitleBackX;
-    BackYCell = &TitleMenu.i_TitleBackY;
+int* TSetupMenuWindow::BackXCell() const {
+    if (!b_BackCellsSet) return nullptr;
+    return m_backMenuLife != nullptr ? &m_backMenu->i_BackX : const_cast<int*>(&TitleMenu.i_TitleBackX);
+}
+
+int* TSetupMenuWindow::BackYCell() const {
+    if (!b_BackCellsSet) return nullptr;
+    return m_backMenuLife != nullptr ? &m_backMenu->i_BackY : const_cast<int*>(&TitleMenu.i_TitleBackY);
 }
 
 TMenuImage* TSetupMenuWindow::EditorSelectionTile() const {
@@ -643,11 +610,6 @@ void TSetupMenuWindow::DropChapterMenu(TClipInfo* Clip) {
     TSubChapter* menu = Clip != nullptr ? Clip->ChapterMenu : nullptr;
     if (menu == nullptr) return;
     if (SelectedChapterButton != nullptr && SelectedChapterButton->SubChapter == menu) SelectedChapterButton = nullptr;
-    // The back image's cells must never point into a deleted menu.
-    if (BackXCell == &menu->i_BackX) {
-        BackXCell = &TitleMenu.i_TitleBackX;
-        BackYCell = &TitleMenu.i_TitleBackY;
-    }
     HideChapterMenu(menu);
     delete menu;
     Clip->ChapterMenu = nullptr;
@@ -712,8 +674,7 @@ void TSetupMenuWindow::ShowTitleMenu() {
     ShowMusicLabel(s_BackgroundMusicFile);
     suiImageButton_TitleMenu->SetEnabled(false);
     suiImageButton_ChapterMenu->SetEnabled(true);
-    BackXCell = &TitleMenu.i_TitleBackX;
-    BackYCell = &TitleMenu.i_TitleBackY;
+    SetBackCells(nullptr);
     PlaceBackImage(suiCheckBox_AddDVDMenu->GetChecked());
 }
 
@@ -739,8 +700,7 @@ void TSetupMenuWindow::ShowChapterMenu(TSubChapter* Menu) {
     ShowMusicLabel(Menu->s_BackgroundMusicFile);
     suiImageButton_TitleMenu->SetEnabled(true);
     suiImageButton_ChapterMenu->SetEnabled(false);
-    BackXCell = &Menu->i_BackX;
-    BackYCell = &Menu->i_BackY;
+    SetBackCells(Menu);
     PlaceBackImage(true);
 }
 
@@ -751,19 +711,19 @@ void TSetupMenuWindow::HideChapterMenu(TSubChapter* Menu) {
 }
 
 void TSetupMenuWindow::PlaceBackImage(bool Visible) {
-    // The editor may have deleted the clip whose chapter menu held the cells.
-    DropStaleBackCells();
-    if (BackXCell == nullptr || BackYCell == nullptr) {
+    int* x = BackXCell();
+    int* y = BackYCell();
+    if (x == nullptr || y == nullptr) {
         BackImage->SetVisible(false);
         return;
     }
-    const TPoint p = MenuLayout::ClampPlacement(*BackXCell, *BackYCell, BackImage->GetWidth(), BackImage->GetHeight(),
-                                                PreviewHeight(), i_CreateMenuSafeDistance);
+    const TPoint p = MenuLayout::ClampPlacement(*x, *y, BackImage->GetWidth(), BackImage->GetHeight(), PreviewHeight(),
+                                                i_CreateMenuSafeDistance);
     BackImage->SetVisible(Visible);
     BackImage->SetLeft(p.x);
     BackImage->SetTop(p.y);
-    *BackXCell = p.x;
-    *BackYCell = p.y;
+    *x = p.x;
+    *y = p.y;
 }
 
 TClipInfo* TSetupMenuWindow::SelectedClip() const { return SelectedClipItem == nullptr ? nullptr : SelectedClipItem->Clip; }
@@ -1079,10 +1039,10 @@ void TSetupMenuWindow::DragBy(TControl* Control, int dx, int dy) {
         title->SetPicture(title->Clip != nullptr ? title->Clip->Picture : nullptr, b.Width, b.Height);
     Control->SetLeft(b.Left);
     Control->SetTop(b.Top);
-    if (Control == BackImage && BackXCell != nullptr && BackYCell != nullptr) {
-        *BackXCell = b.Left;
-        *BackYCell = b.Top;
-        if (BackXCell == &TitleMenu.i_TitleBackX) TitleMenu.b_BackPlacedByUser = true;
+    if (Control == BackImage && BackXCell() != nullptr && BackYCell() != nullptr) {
+        *BackXCell() = b.Left;
+        *BackYCell() = b.Top;
+        if (BackXCell() == &TitleMenu.i_TitleBackX) TitleMenu.b_BackPlacedByUser = true;
     }
 }
 

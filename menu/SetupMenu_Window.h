@@ -26,6 +26,7 @@
 #include "skin/core/SUICheckBox.h"
 #include "skin/core/SUIImagePanel.h"
 #include "skin/core/SUISkinForm.h"
+#include "platform/vcl/ComponentLink.h"
 
 class TClipInfo;
 
@@ -77,10 +78,11 @@ class TSetupMenuWindow : public TForm {
     TOpenDialog* OpenDialog;
     TTimer* Timer_CreateMenu;
 
-    TMenuImage* SelectedClipItem = nullptr;
-    TButtonImage* SelectedTitleButton = nullptr;
-    TSubButtonImage* SelectedChapterButton = nullptr;
-    TLabel* PopupLabel = nullptr;
+    // The selections, each null once its control is freed.
+    TComponentLink<TMenuImage> SelectedClipItem;
+    TComponentLink<TButtonImage> SelectedTitleButton;
+    TComponentLink<TSubButtonImage> SelectedChapterButton;
+    TComponentLink<TLabel> PopupLabel;
     TPopupMenu* ClipPopup = nullptr;           // owned through the window, made on first use
     TPopupMenu* TitleButtonPopup = nullptr;
     TPopupMenu* ChapterButtonPopup = nullptr;
@@ -95,8 +97,10 @@ class TSetupMenuWindow : public TForm {
     std::vector<TBackgroundImage*> BackgroundList;
     bool b_BuilderFlow = false;
     bool b_AddingFiles = false;
-    int* BackXCell = nullptr;
-    int* BackYCell = nullptr;
+    // The back-button position cells of the menu on show: the title menu's, a chapter menu's
+    // while that menu lives (the title menu's once it is deleted), or none before the first show.
+    int* BackXCell() const;
+    int* BackYCell() const;
     TImage* BackImage = nullptr;
     bool b_Busy = false;
     TTitleMenuState TitleMenu;  // i_TitleBackX/Y, i_BackWidth/Height, aspect, hand-over
@@ -246,8 +250,11 @@ private:
     TSubChapter* ShownChapterMenu() const;
     // Lets go of every selection, label and back-image cell whose clip or menu is gone (the clip
     // list editor deletes clips while this window is hidden), without touching them.
-    void DropStaleSelections();
-    void DropStaleBackCells();
+    // The back cells become Menu's (null: the title menu's).
+    void SetBackCells(TSubChapter* Menu);
+    bool b_BackCellsSet = false;
+    TSubChapter* m_backMenu = nullptr;            // followed only while m_backMenuLife holds it
+    TComponentLink<TComponent> m_backMenuLife;
     // The tile of the clip the clip list editor has selected, or null.
     TMenuImage* EditorSelectionTile() const;
     TClipInfo* SelectedClip() const;

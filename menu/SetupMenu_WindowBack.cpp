@@ -47,7 +47,7 @@ void TSetupMenuWindow::KeepTitleBackOffButtons() {
         if (clip->TitleButton != nullptr) buttons.push_back(clip->TitleButton);
     MoveBackOffButtons(TitleMenu.i_TitleBackX, TitleMenu.i_TitleBackY, buttons, TitleMenu.i_BackWidth,
                        TitleMenu.i_BackHeight, PreviewHeight(), i_CreateMenuSafeDistance);
-    if (BackXCell == &TitleMenu.i_TitleBackX) PlaceBackImage(BackImage->GetVisible());
+    if (BackXCell() == &TitleMenu.i_TitleBackX) PlaceBackImage(BackImage->GetVisible());
 }
 
 // A chapter menu is laid out when it is made, before anyone could have moved its back button.
@@ -56,5 +56,5 @@ void TSetupMenuWindow::KeepChapterBackOffButtons(TSubChapter* Menu) {
     const std::vector<TControl*> buttons(Menu->Buttons.begin(), Menu->Buttons.end());
     MoveBackOffButtons(Menu->i_BackX, Menu->i_BackY, buttons, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight,
                        PreviewHeight(), i_CreateMenuSafeDistance);
-    if (BackXCell == &Menu->i_BackX) PlaceBackImage(BackImage->GetVisible());
+    if (BackXCell() == &Menu->i_BackX) PlaceBackImage(BackImage->GetVisible());
 }

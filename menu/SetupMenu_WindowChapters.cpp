@@ -97,11 +97,8 @@ TSubChapter* TSetupMenuWindow::CreateChapterMenu(TClipInfo* Clip, int Count, con
     menu->i_BackY = MenuLayout::ClampIntoSafeFrame(1000, TitleMenu.i_BackHeight, PreviewHeight(), d);
     if (old != nullptr) {
         if (SelectedChapterButton != nullptr && SelectedChapterButton->SubChapter == old) SelectedChapterButton = nullptr;
-        // The back image's cells must never point into a deleted menu.
-        if (BackXCell == &old->i_BackX) {
-            BackXCell = &menu->i_BackX;
-            BackYCell = &menu->i_BackY;
-        }
+        // The back image's cells follow the menu that replaces the one on show.
+        if (BackXCell() == &old->i_BackX) SetBackCells(menu.get());
         HideChapterMenu(old);
         delete old;
     }

@@ -226,6 +226,8 @@ TSubChapter::~TSubChapter() {
     if (Clip != nullptr && Clip->ChapterMenu == this) Clip->ChapterMenu = nullptr;
 }
 
+TComponent* TSubChapter::Life() const { return m_labelWatch.get(); }
+
 TSubButtonImage* TSubChapter::GetButton(int Index) const {
     if (Index < 0 || Index >= static_cast<int>(Buttons.size())) return nullptr;
     return Buttons[static_cast<size_t>(Index)];

@@ -104,6 +104,9 @@ public:
     void AddLabel(TLabel* Label);
     void DeleteLabel(TLabel* Label);
     void ClearLabels();
+    // A component that lives exactly as long as this menu: a link to it says whether the menu
+    // is still there.
+    TComponent* Life() const;
 
 private:
     class TLabelWatch;

@@ -369,6 +369,28 @@ TEST_F(DesignerChaptersTest, DeleteInBothViews) {
     EXPECT_EQ(TimesOf(clip), (std::vector<int>{0, 300}));
 }
 
+// A clip deleted by any path takes the designer's selections and back cells with it: nothing
+// the designer holds points into the freed clip.
+TEST_F(DesignerChaptersTest, ADeletedClipLeavesNoSelectionBehind) {
+    TClipInfo* keep = AddClip(0, 600);
+    TClipInfo* gone = AddClip(0, 600);
+    ShowAndRebuild();
+    ConfirmChapterDialog(gone, {0, 200});
+    ASSERT_TRUE(window->b_ChapterView);
+    window->SelectClipItem(gone->MenuTile);
+    window->SelectedChapterButton = gone->ChapterMenu->Buttons[1];
+    ASSERT_EQ(window->BackXCell(), &gone->ChapterMenu->i_BackX);
+    ASSERT_EQ(window->SelectedTitleButton, gone->TitleButton);
+    RemoveClipFromList(ClipInfo, gone, true);
+    EXPECT_EQ(window->SelectedClipItem, nullptr);
+    EXPECT_EQ(window->SelectedTitleButton, nullptr);
+    EXPECT_EQ(window->SelectedChapterButton, nullptr);
+    EXPECT_EQ(window->BackXCell(), &window->TitleMenu.i_TitleBackX) << "the title menu's cells, not a freed menu's";
+    EXPECT_EQ(window->BackYCell(), &window->TitleMenu.i_TitleBackY);
+    ShowAndRebuild();
+    EXPECT_NE(keep->TitleButton, nullptr) << "the designer goes on with the clip that is left";
+}
+
 TEST_F(DesignerChaptersTest, ADoubleClickOnAButtonOpensTheFrameChooserUnlessBusy) {
     TClipInfo* clip = AddClip(0, 600);
     ShowAndRebuild();
