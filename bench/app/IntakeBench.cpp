@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/Main_Window.h"
-#include "app/Option_Window.h"
+#include "forms/Option_Window.h"
 #include "app/SetupClip_Window.h"
 #include "core/MediaLibrary.h"
 #include "libs/corvane/CorvaneDLL.h"

@@ -42,6 +42,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/xdisplay/ProgramOnScreen.h"
 #include "tests/support/xdisplay/XInput.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +51,6 @@ namespace {
 
 using namespace testing_x;
 
-const fs::path kDist = fs::path(TEST_PEER_DIR) / ".." / ".." / "dist";
 const fs::path kRenders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "focus";
 
 // The tab stops of Parent's tree as a person expects them: each container's windowed children
@@ -146,41 +146,23 @@ class EveryTabStop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!OnRealDisplay()) return;
-        folder = new testing_vcl::TTempFolder("everytabstop");
-        fs::copy(kDist, folder->Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);
-        fs::create_directories(folder->Path() + "/Output");
-        std::ofstream(folder->Path() + "/Option.ini")
-            << "[Option]\nUseDefault=0\nOutputFolder=" << folder->Path() << "/Output/\n";
-        savedExePath = ExePath;
-        ExePath = folder->Path() + "/";
-        ask = new testing_vcl::TScriptedInteraction();
-        ask->ModalTimeoutMs = 60000;
-        installed = new testing_vcl::TInstallInteraction(*ask);
-        Language::SetGroupBoxCaptionSetter(&SUISetGroupBoxCaption);
-        CreateProgramForms();
-        OptionWindow->OnDestroy = nullptr;
+        program = new testing_x::TProgramOnScreen("everytabstop");
+        program->Ask().ModalTimeoutMs = 60000;
         Language::LoadLanguageFile("English.ini");
         UILanguage = "English.ini";
         ApplyLanguageToAllForms(MainWindow);
     }
     static void TearDownTestSuite() {
-        if (folder == nullptr) return;
-        while (Application->ComponentCount() > 0) delete Application->Components(Application->ComponentCount() - 1);
-        Pubfunction::ClearClipInfo();
-        Pubfunction::FreeSharedBitmaps();
-        delete installed;
-        delete ask;
-        ExePath = savedExePath;
-        delete folder;
-        folder = nullptr;
+        delete program;
+        program = nullptr;
     }
     void SetUp() override {
         if (!OnRealDisplay()) GTEST_SKIP() << "no X display";
     }
     void TearDown() override {
         if (!OnRealDisplay()) return;
-        EXPECT_TRUE(ask->Failures.empty());
-        ask->Failures.clear();
+        EXPECT_TRUE(program->Ask().Failures.empty());
+        program->Ask().Failures.clear();
     }
 
     static void ShowOnScreen(TForm* Form) {
@@ -192,52 +174,20 @@ protected:
     static void AddTwoClips() {
         for (const char* name : {"first.mpg", "second.mpg"}) {
             auto clip = std::make_unique<TClipInfo>();
-            clip->SetFileName(folder->Path() + "/" + name);
+            clip->SetFileName(program->Path() + "/" + name);
             clip->SetMediaInfo(100, 25, 0, 160, 120, 2, 48000, 0, 0, 0);
             SetupClipWindow->AddClipRow(clip.release());
         }
         Settle(200);
     }
 
-    static testing_vcl::TTempFolder* folder;
-    static String savedExePath;
-    static testing_vcl::TScriptedInteraction* ask;
-    static testing_vcl::TInstallInteraction* installed;
+    static testing_x::TProgramOnScreen* program;
 };
 
-testing_vcl::TTempFolder* EveryTabStop::folder = nullptr;
-String EveryTabStop::savedExePath;
-testing_vcl::TScriptedInteraction* EveryTabStop::ask = nullptr;
-testing_vcl::TInstallInteraction* EveryTabStop::installed = nullptr;
-
-struct Shown {
-    const char* name;
-    std::function<TForm*()> prepare;
-};
-
-std::vector<Shown> EveryWindow() {
-    return {
-        {"main", [] { return static_cast<TForm*>(MainWindow); }},
-        {"options", [] { return static_cast<TForm*>(OptionWindow); }},
-        {"cliplist_builder", [] { SetupClipWindow->SetBuilderMode(); return static_cast<TForm*>(SetupClipWindow); }},
-        {"cliplist_converter", [] { SetupClipWindow->SetConverterMode(); return static_cast<TForm*>(SetupClipWindow); }},
-        {"subtitle", [] { return static_cast<TForm*>(SetupSubtitleWindow); }},
-        {"menudesigner", [] { SetupMenuWindow->SetupForCompiler(); return static_cast<TForm*>(SetupMenuWindow); }},
-        {"chapter", [] { return static_cast<TForm*>(SetupChapterWindow); }},
-        {"textstyle", [] { return static_cast<TForm*>(SetupTextWindow); }},
-        {"framechooser", [] { return static_cast<TForm*>(SetupImageWindow); }},
-        {"about", [] { return static_cast<TForm*>(AboutWindow); }},
-        {"burnersource", [] { return static_cast<TForm*>(SetupDVDFileWindow); }},
-        {"compiler", [] { CompilerWindow->SetCompileMode(); return static_cast<TForm*>(CompilerWindow); }},
-        {"convert", [] { ConvertWindow->SetConvertMode(); return static_cast<TForm*>(ConvertWindow); }},
-        {"burn", [] { BurnWindow->SetBurnMode(); return static_cast<TForm*>(BurnWindow); }},
-        {"builder", [] { BuilderWindow->SetBuildMode(); return static_cast<TForm*>(BuilderWindow); }},
-        {"device", [] { return static_cast<TForm*>(DeviceWindow); }},
-    };
-}
+testing_x::TProgramOnScreen* EveryTabStop::program = nullptr;
 
 TEST_F(EveryTabStop, TabWalksEveryWindowAroundAndBack) {
-    for (const Shown& s : EveryWindow()) {
+    for (const testing_x::TShownWindow& s : testing_x::EveryProgramWindow()) {
         TForm* form = s.prepare();
         ShowOnScreen(form);
         WalkTabStops(form, s.name);
@@ -264,7 +214,7 @@ TEST_F(EveryTabStop, TheClipEditorAfterItsSubtitleDialog) {
     AddTwoClips();
     ASSERT_EQ(ClipInfo.size(), 2u);
     bool walked = false;
-    DuringModal(*ask, [&](TCustomForm* Dialog) {
+    DuringModal(program->Ask(), [&](TCustomForm* Dialog) {
         WalkTabStops(Dialog, "");
         Key("Escape");
         walked = true;
@@ -285,7 +235,7 @@ TEST_F(EveryTabStop, TheMenuDesignerAfterEditingAText) {
     ASSERT_NE(label, nullptr);
     Settle(200);
     bool walked = false;
-    DuringModal(*ask, [&](TCustomForm* Dialog) {
+    DuringModal(program->Ask(), [&](TCustomForm* Dialog) {
         WalkTabStops(Dialog, "");
         Key("Escape");
         walked = true;
@@ -310,7 +260,7 @@ TEST_F(EveryTabStop, TheBurnerAfterItsDeviceWindowClosedWithEscape) {
     BurnWindow->SetBurnMode();
     ShowOnScreen(BurnWindow);
     bool escaped = false;
-    DuringModal(*ask, [&](TCustomForm* Dialog) {
+    DuringModal(program->Ask(), [&](TCustomForm* Dialog) {
         EXPECT_EQ(Dialog, DeviceWindow);
         Key("Escape");
         escaped = true;
@@ -330,7 +280,7 @@ TEST_F(EveryTabStop, ReturnAndEscapeKeepTheirMeaningAfterTab) {
     const std::pair<const char*, TModalResult> keys[] = {{"Return", mrOk}, {"Escape", mrCancel}};
     for (const auto& [key, wanted] : keys) {
         bool onEdit = false;
-        DuringModal(*ask, [&, key = key](TCustomForm* Dialog) {
+        DuringModal(program->Ask(), [&, key = key](TCustomForm* Dialog) {
             for (int i = 0; i < 40 && Dialog->GetActiveControl() != OptionWindow->suiEdit_OutputFolder; ++i) Key("Tab");
             onEdit = Dialog->GetActiveControl() == OptionWindow->suiEdit_OutputFolder;
             Key(key);

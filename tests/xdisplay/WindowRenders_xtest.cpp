@@ -38,13 +38,13 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/xdisplay/ProgramOnScreen.h"
 #include "tests/support/xdisplay/XInput.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kDist = fs::path(TEST_PEER_DIR) / ".." / ".." / "dist";
 const fs::path kRenders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "windows";
 const char* const kLanguages[] = {"English", "Deutsch", "Francais"};
 
@@ -72,35 +72,16 @@ double StrongestContrast(int X, int Y, int W, int H, TColor Background) {
     return best;
 }
 
-// A program folder of its own (pictures, languages, libraries), every form made in start-up
-// order, as the program does.
+// The whole program on the screen, its forms made as start-up makes them.
 class WindowRenders : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!testing_x::OnRealDisplay()) return;
-        folder = new testing_vcl::TTempFolder("windowrenders");
-        fs::copy(kDist, folder->Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);
-        fs::create_directories(folder->Path() + "/Output");
-        std::ofstream(folder->Path() + "/Option.ini")
-            << "[Option]\nUseDefault=0\nOutputFolder=" << folder->Path() << "/Output/\n";
-        savedExePath = ExePath;
-        ExePath = folder->Path() + "/";
-        ask = new testing_vcl::TScriptedInteraction();
-        installed = new testing_vcl::TInstallInteraction(*ask);
-        Language::SetGroupBoxCaptionSetter(&SUISetGroupBoxCaption);
-        CreateProgramForms();
-        OptionWindow->OnDestroy = nullptr;
+        program = new testing_x::TProgramOnScreen("windowrenders");
     }
     static void TearDownTestSuite() {
-        if (folder == nullptr) return;
-        while (Application->ComponentCount() > 0) delete Application->Components(Application->ComponentCount() - 1);
-        Pubfunction::ClearClipInfo();
-        Pubfunction::FreeSharedBitmaps();
-        delete installed;
-        delete ask;
-        ExePath = savedExePath;
-        delete folder;
-        folder = nullptr;
+        delete program;
+        program = nullptr;
     }
     void SetUp() override {
         if (!testing_x::OnRealDisplay()) GTEST_SKIP() << "no X display";
@@ -129,42 +110,10 @@ protected:
             << Name;
     }
 
-    static testing_vcl::TTempFolder* folder;
-    static String savedExePath;
-    static testing_vcl::TScriptedInteraction* ask;
-    static testing_vcl::TInstallInteraction* installed;
+    static testing_x::TProgramOnScreen* program;
 };
 
-testing_vcl::TTempFolder* WindowRenders::folder = nullptr;
-String WindowRenders::savedExePath;
-testing_vcl::TScriptedInteraction* WindowRenders::ask = nullptr;
-testing_vcl::TInstallInteraction* WindowRenders::installed = nullptr;
-
-struct Shown {
-    const char* name;
-    std::function<TForm*()> prepare;
-};
-
-std::vector<Shown> EveryWindow() {
-    return {
-        {"main", [] { return static_cast<TForm*>(MainWindow); }},
-        {"options", [] { return static_cast<TForm*>(OptionWindow); }},
-        {"cliplist_builder", [] { SetupClipWindow->SetBuilderMode(); return static_cast<TForm*>(SetupClipWindow); }},
-        {"cliplist_converter", [] { SetupClipWindow->SetConverterMode(); return static_cast<TForm*>(SetupClipWindow); }},
-        {"subtitle", [] { return static_cast<TForm*>(SetupSubtitleWindow); }},
-        {"menudesigner", [] { SetupMenuWindow->SetupForCompiler(); return static_cast<TForm*>(SetupMenuWindow); }},
-        {"chapter", [] { return static_cast<TForm*>(SetupChapterWindow); }},
-        {"textstyle", [] { return static_cast<TForm*>(SetupTextWindow); }},
-        {"framechooser", [] { return static_cast<TForm*>(SetupImageWindow); }},
-        {"about", [] { return static_cast<TForm*>(AboutWindow); }},
-        {"burnersource", [] { return static_cast<TForm*>(SetupDVDFileWindow); }},
-        {"compiler", [] { CompilerWindow->SetCompileMode(); return static_cast<TForm*>(CompilerWindow); }},
-        {"convert", [] { ConvertWindow->SetConvertMode(); return static_cast<TForm*>(ConvertWindow); }},
-        {"burn", [] { BurnWindow->SetBurnMode(); return static_cast<TForm*>(BurnWindow); }},
-        {"builder", [] { BuilderWindow->SetBuildMode(); return static_cast<TForm*>(BuilderWindow); }},
-        {"device", [] { return static_cast<TForm*>(DeviceWindow); }},
-    };
-}
+testing_x::TProgramOnScreen* WindowRenders::program = nullptr;
 
 int DistinctColours(const std::vector<TColor>& Pixels) { return static_cast<int>(std::set<TColor>(Pixels.begin(), Pixels.end()).size()); }
 
@@ -175,7 +124,7 @@ TEST_F(WindowRenders, EveryWindowInEveryLanguage) {
     std::map<std::string, std::vector<TColor>> english;
     for (const char* language : kLanguages) {
         UseLanguage(language);
-        for (const Shown& s : EveryWindow()) {
+        for (const testing_x::TShownWindow& s : testing_x::EveryProgramWindow()) {
             SCOPED_TRACE(std::string(language) + " " + s.name);
             TForm* form = s.prepare();
             ShowOnScreen(form);
