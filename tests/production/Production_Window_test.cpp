@@ -104,7 +104,7 @@ TEST(productionClipArithmetic, WorkFolderLeavesAProgramFolderThatTakesNoFolder) 
     EXPECT_EQ(writable, program.Path() + "/Temp/");
     // Each level it made is the user's alone; so is an output folder a run makes.
     EXPECT_TRUE(FolderIsWritable(program["out"]));
-    for (const std::string made : {cache.Path() + "/QuelloxDOZEzedav", cache.Path() + "/QuelloxDOZEzedav/Temp",
+    for (const std::string& made : {cache.Path() + "/QuelloxDOZEzedav", cache.Path() + "/QuelloxDOZEzedav/Temp",
                                    program.Path() + "/Temp", program["out"]}) {
         struct stat st {};
         ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
