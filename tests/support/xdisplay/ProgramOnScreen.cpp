@@ -46,6 +46,8 @@ TProgramOnScreen::TProgramOnScreen(const String& FolderName)
 }
 
 TProgramOnScreen::~TProgramOnScreen() {
+    // As the main window's close frees them: the title menu's labels outlive the designer.
+    Pubfunction::ClearTitleMenuLabel();
     while (Application->ComponentCount() > 0) delete Application->Components(Application->ComponentCount() - 1);
     Pubfunction::ClearClipInfo();
     Pubfunction::FreeSharedBitmaps();
