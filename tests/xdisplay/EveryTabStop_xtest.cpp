@@ -106,6 +106,12 @@ void DoubleClickOn(TControl* Control) {
     Settle(200);
 }
 
+// A busy machine can take longer than a key's settling time to move the focus; a key that went
+// elsewhere still shows once the wait is over.
+void FocusReaches(TCustomForm* Form, const std::vector<TWinControl*>& Stops, TWinControl* Expected) {
+    testing_vcl::RunUntil([&] { return FocusedStop(Form, Stops) == Expected; }, 2000);
+}
+
 // Tab once to enter the window's cycle, then once per stop: the focus visits every stop once in
 // tab order, shows on the screen, and is back where it entered; Shift+Tab walks the same way
 // backwards. With Window, every focused stop is grabbed.
@@ -126,6 +132,7 @@ void WalkTabStops(TCustomForm* Form, const String& Window) {
         if (!Window.empty()) SaveRender(Window, (first + step - 1) % n, before);
         Key("Tab");
         TWinControl* expected = stops[static_cast<size_t>((first + step) % n)];
+        FocusReaches(Form, stops, expected);
         EXPECT_EQ(NameOf(FocusedStop(Form, stops)), NameOf(expected)) << "Tab " << step << " from " << NameOf(before);
         if (n > 1) {
             Settle(50);
@@ -137,6 +144,7 @@ void WalkTabStops(TCustomForm* Form, const String& Window) {
     for (int step = 1; step <= n; ++step) {
         Key("Tab", true);
         TWinControl* expected = stops[static_cast<size_t>(((first - step) % n + n) % n)];
+        FocusReaches(Form, stops, expected);
         EXPECT_EQ(NameOf(FocusedStop(Form, stops)), NameOf(expected)) << "Shift+Tab " << step;
     }
     EXPECT_EQ(FocusedStop(Form, stops), entered);
