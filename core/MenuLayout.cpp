@@ -129,7 +129,90 @@ bool CoversNone(const TBounds& Back, const std::vector<TBounds>& Buttons) {
     return std::none_of(Buttons.begin(), Buttons.end(), [&](const TBounds& b) { return Overlaps(Back, b); });
 }
 
+// The back button's usual place: the bottom-left corner of the safe frame.
+TPoint BackCorner(int BackWidth, int BackHeight, int PreviewHeight, int SafeDistance) {
+    return ClampPlacement(0, 1000, BackWidth, BackHeight, PreviewHeight, SafeDistance);
+}
+
+// Between buttons of the fitted grid, and between it and the back button.
+constexpr int kFitGap = 6;
+
+// The largest scale (at most 1) at which Count objects of Size with gaps between them fit Room.
+double FitScale(int Count, int Size, int Room) {
+    if (Count < 1 || Size < 1) return 1.0;
+    return std::min(1.0, static_cast<double>(Room - (Count - 1) * kFitGap) / (static_cast<double>(Count) * Size));
+}
+
+// Count places from Low spread evenly so that the last object of Size ends at High.
+int SpreadPlace(int Index, int Count, int Size, int Low, int High) {
+    if (Count < 2) return Low;
+    return Low + Index * std::max(High - Low - Size, 0) / (Count - 1);
+}
+
+struct TFittedGrid {
+    double Scale = 1.0;
+    bool BackBelow = true;  // the back button's band below the rows, else a column right of them
+};
+
+// The grid that fills the safe frame with its buttons made smaller by one scale: with a band for
+// the back button below the rows, or a column for it right of them, whichever keeps the buttons
+// no smaller than the designer lets a person make them; the larger buttons when neither does.
+TFittedGrid ChooseFittedGrid(int Columns, int Rows, int Width, int Height, int BackWidth, int BackHeight,
+                             int PreviewHeight, int SafeDistance) {
+    const int roomX = PreviewWidth - 2 * SafeDistance;
+    const int roomY = PreviewHeight - 2 * SafeDistance;
+    const double below = std::min(FitScale(Columns, Width, roomX), FitScale(Rows, Height, roomY - BackHeight - kFitGap));
+    const double beside = std::min(FitScale(Columns, Width, roomX - BackWidth - kFitGap), FitScale(Rows, Height, roomY));
+    const bool belowKeepsSize =
+        below >= 1.0 || (static_cast<int>(Width * below) >= MinButtonWidth && static_cast<int>(Height * below) >= MinButtonHeight);
+    if (belowKeepsSize || below >= beside) return {below, true};
+    return {beside, false};
+}
+
+void PlaceFittedGrid(std::vector<TBounds>& Boxes, int BackWidth, int BackHeight, int PreviewHeight, int SafeDistance) {
+    const int count = std::min(static_cast<int>(Boxes.size()), 12);
+    const int columns = std::min(count, kGridColumns);
+    const int rows = (count + kGridColumns - 1) / kGridColumns;
+    int width = 0, height = 0;
+    for (const TBounds& b : Boxes) {
+        width = std::max(width, b.Width);
+        height = std::max(height, b.Height);
+    }
+    const TFittedGrid grid =
+        ChooseFittedGrid(columns, rows, width, height, BackWidth, BackHeight, PreviewHeight, SafeDistance);
+    const int d = SafeDistance;
+    const int cellWidth = static_cast<int>(width * grid.Scale);
+    const int cellHeight = static_cast<int>(height * grid.Scale);
+    const int right = PreviewWidth - d - (grid.BackBelow ? 0 : BackWidth + kFitGap);
+    const int bottom = PreviewHeight - d - (grid.BackBelow ? BackHeight + kFitGap : 0);
+    for (size_t i = 0; i < Boxes.size(); ++i) {
+        const int k = ClampRange(static_cast<int>(i), 0, 11);
+        TBounds& b = Boxes[i];
+        // A box already smaller than the cell is made no smaller.
+        const double scale = std::min({1.0, static_cast<double>(cellWidth) / std::max(b.Width, 1),
+                                       static_cast<double>(cellHeight) / std::max(b.Height, 1)});
+        b.Width = std::max(static_cast<int>(b.Width * scale), 1);
+        b.Height = std::max(static_cast<int>(b.Height * scale), 1);
+        b.Left = SpreadPlace(k % kGridColumns, columns, cellWidth, d, right);
+        b.Top = SpreadPlace(k / kGridColumns, rows, cellHeight, d, bottom);
+    }
+}
+
 }  // namespace
+
+bool LayoutFits(const std::vector<TBounds>& Boxes, int BackWidth, int BackHeight, int PreviewHeight, int SafeDistance) {
+    const int d = SafeDistance;
+    for (size_t i = 0; i < Boxes.size(); ++i) {
+        const TBounds& b = Boxes[i];
+        if (b.Left < d || b.Top < d || b.Left + b.Width > PreviewWidth - d || b.Top + b.Height > PreviewHeight - d)
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (Overlaps(b, Boxes[j])) return false;
+    }
+    return FreeBackPlace(BackCorner(BackWidth, BackHeight, PreviewHeight, d), BackWidth, BackHeight, Boxes,
+                         PreviewHeight, d)
+        .has_value();
+}
 
 TPoint GridPosition(int K, int Width, int Height, int PreviewHeight, int SafeDistance) {
     int k = ClampRange(K, 0, 11);
@@ -143,13 +226,15 @@ bool Overlaps(const TBounds& A, const TBounds& B) {
 }
 
 void LayOutGrid(std::vector<TBounds>& Boxes, int BackWidth, int BackHeight, int PreviewHeight, int SafeDistance) {
+    if (Boxes.empty()) return;
     PlaceOnGrid(Boxes, std::vector<int>(kGridTops, kGridTops + 3), PreviewHeight, SafeDistance);
-    const TPoint corner = ClampPlacement(0, 1000, BackWidth, BackHeight, PreviewHeight, SafeDistance);
-    if (Boxes.empty() || FreeBackPlace(corner, BackWidth, BackHeight, Boxes, PreviewHeight, SafeDistance)) return;
+    if (LayoutFits(Boxes, BackWidth, BackHeight, PreviewHeight, SafeDistance)) return;
     const int rows = (std::min(static_cast<int>(Boxes.size()), 12) + kGridColumns - 1) / kGridColumns;
     int rowHeight = 0;
     for (const TBounds& b : Boxes) rowHeight = std::max(rowHeight, b.Height);
     PlaceOnGrid(Boxes, RowTops(rows, rowHeight, BackHeight, PreviewHeight, SafeDistance), PreviewHeight, SafeDistance);
+    if (LayoutFits(Boxes, BackWidth, BackHeight, PreviewHeight, SafeDistance)) return;
+    PlaceFittedGrid(Boxes, BackWidth, BackHeight, PreviewHeight, SafeDistance);
 }
 
 std::optional<TPoint> FreeBackPlace(TPoint Wanted, int BackWidth, int BackHeight, const std::vector<TBounds>& Buttons,

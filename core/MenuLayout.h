@@ -66,10 +66,16 @@ TPoint GridPosition(int K, int Width, int Height, int PreviewHeight, int SafeDis
 // Two boxes share at least one pixel.
 bool Overlaps(const TBounds& A, const TBounds& B);
 
-// The automatic layout of Boxes (their sizes given, places filled in), in grid order. When the
-// back button (BackWidth x BackHeight) would then find no place covering none of them, the rows
-// are drawn together so that a band for it stays free below them inside the safe frame.
+// The automatic layout of Boxes (their sizes given, places filled in), in grid order: the usual
+// grid when it fits (no button over another, all inside the safe frame, and a free place for the
+// back button of BackWidth x BackHeight); else the rows drawn together so that a band for the
+// back button stays free below them; else, for a wide safe frame or large buttons, a grid that
+// fills the safe frame with every button made smaller by one scale, the back button's band below
+// it or its column beside it.
 void LayOutGrid(std::vector<TBounds>& Boxes, int BackWidth, int BackHeight, int PreviewHeight, int SafeDistance);
+
+// No two of Boxes overlap, all lie inside the safe frame, and the back button finds a free place.
+bool LayoutFits(const std::vector<TBounds>& Boxes, int BackWidth, int BackHeight, int PreviewHeight, int SafeDistance);
 
 // A place for the back button inside the safe frame that covers none of Buttons: Wanted itself
 // when it covers none, else the safe frame's free corner (bottom-left, bottom-right, top-right,

@@ -461,17 +461,42 @@ void TSetupMenuWindow::SetAspect(TMenuAspect To) {
 void TSetupMenuWindow::ClampAllToPreview() {
     const int d = i_CreateMenuSafeDistance;
     const int h = PreviewHeight();
+    // True when the clamp moved the control.
     auto clamp = [&](TControl* c) {
         const TPoint p = MenuLayout::ClampPlacement(c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight(), h, d);
+        const bool moved = p.x != c->GetLeft() || p.y != c->GetTop();
         c->SetBounds(p.x, p.y, c->GetWidth(), c->GetHeight());
+        return moved;
     };
+    bool titleMoved = false;
     for (TClipInfo* clip : ClipInfo) {
-        if (clip->TitleButton != nullptr) clamp(clip->TitleButton);
+        if (clip->TitleButton != nullptr) titleMoved = clamp(clip->TitleButton) || titleMoved;
         if (clip->ChapterMenu == nullptr) continue;
-        for (TSubButtonImage* b : clip->ChapterMenu->Buttons) clamp(b);
+        bool chapterMoved = false;
+        for (TSubButtonImage* b : clip->ChapterMenu->Buttons) chapterMoved = clamp(b) || chapterMoved;
         for (TLabel* l : clip->ChapterMenu->Labels) clamp(l);
+        if (chapterMoved) RearrangeWhereClampedOver(clip);
     }
     for (TLabel* l : TitleMenuLabel) clamp(l);
+    if (titleMoved) RearrangeWhereClampedOver(nullptr);
+}
+
+// Buttons the safe frame pushed onto each other (a smaller preview, a wider safe distance) are
+// laid out anew; buttons that still lie apart keep the places they have.
+void TSetupMenuWindow::RearrangeWhereClampedOver(TClipInfo* ChapterClip) {
+    std::vector<MenuLayout::TBounds> boxes;
+    auto add = [&](const TControl* c) { boxes.push_back({c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()}); };
+    if (ChapterClip != nullptr) {
+        for (const TSubButtonImage* b : ChapterClip->ChapterMenu->Buttons) add(b);
+    } else {
+        for (const TClipInfo* clip : ClipInfo)
+            if (clip->TitleButton != nullptr) add(clip->TitleButton);
+    }
+    if (MenuLayout::LayoutFits(boxes, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight, PreviewHeight(),
+                               i_CreateMenuSafeDistance))
+        return;
+    if (ChapterClip != nullptr) ArrangeChapterButtons(ChapterClip);
+    else ArrangeTitleButtons();
 }
 
 void TSetupMenuWindow::ApplyLanguage() {

@@ -259,6 +259,9 @@ private:
     TMenuImage* EditorSelectionTile() const;
     TClipInfo* SelectedClip() const;
     void ClampAllToPreview();
+    // The title menu's buttons (ChapterClip null) or the clip's chapter buttons laid out again
+    // when they no longer fit the safe frame apart from each other and the back button.
+    void RearrangeWhereClampedOver(TClipInfo* ChapterClip);
     void WireDrag(TControl* Control);
     void WireThumb(TsuiImageButton* Thumb, bool Horizontal);
     int m_thumbGrab = 0;         // cursor offset inside a scroll thumb while it is dragged

@@ -18,6 +18,18 @@ std::vector<MenuLayout::TBounds> BoundsOf(const std::vector<TControl*>& Controls
     return boxes;
 }
 
+// A button made smaller by the layout draws its picture anew into its smaller box.
+void ResizeButton(TControl* Button, int Width, int Height) {
+    if (Button->GetWidth() == Width && Button->GetHeight() == Height) return;
+    if (auto* chapter = dynamic_cast<TSubButtonImage*>(Button)) {
+        chapter->SetSize(Width, Height);
+    } else if (auto* title = dynamic_cast<TButtonImage*>(Button)) {
+        title->SetPicture(title->Clip != nullptr ? title->Clip->Picture : nullptr, Width, Height);
+    } else {
+        Button->SetBounds(Button->GetLeft(), Button->GetTop(), Width, Height);
+    }
+}
+
 // The back cells moved to a free place; unchanged when none is free.
 void MoveBackOffButtons(int& BackX, int& BackY, const std::vector<TControl*>& Buttons, int BackWidth, int BackHeight,
                         int PreviewHeight, int SafeDistance) {
@@ -35,6 +47,7 @@ void TSetupMenuWindow::LayOutButtons(const std::vector<TControl*>& Buttons, int 
     std::vector<MenuLayout::TBounds> boxes = BoundsOf(Buttons);
     MenuLayout::LayOutGrid(boxes, BackWidth, BackHeight, PreviewHeight, SafeDistance);
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
+        ResizeButton(Buttons[i], boxes[i].Width, boxes[i].Height);
         Buttons[i]->SetLeft(boxes[i].Left);
         Buttons[i]->SetTop(boxes[i].Top);
     }

@@ -333,6 +333,63 @@ TEST_F(SetupMenuWindowTest, RendersTheTitleMenuInBothAspects) {
     Render("menu_designer_title_16x9.png");
 }
 
+// No title button over another or under the back button, and all inside the safe frame.
+void ExpectApartInsideTheSafeFrame(const TSetupMenuWindow* Window, const std::string& What) {
+    std::vector<MenuLayout::TBounds> boxes;
+    for (const TClipInfo* c : ClipInfo)
+        if (c->TitleButton != nullptr)
+            boxes.push_back({c->TitleButton->GetLeft(), c->TitleButton->GetTop(), c->TitleButton->GetWidth(),
+                             c->TitleButton->GetHeight()});
+    EXPECT_TRUE(MenuLayout::LayoutFits(boxes, Window->TitleMenu.i_BackWidth, Window->TitleMenu.i_BackHeight,
+                                       Window->PreviewHeight(), i_CreateMenuSafeDistance))
+        << What;
+    const MenuLayout::TBounds back{Window->TitleMenu.i_TitleBackX, Window->TitleMenu.i_TitleBackY,
+                                   Window->TitleMenu.i_BackWidth, Window->TitleMenu.i_BackHeight};
+    for (size_t i = 0; i < boxes.size(); ++i) EXPECT_FALSE(MenuLayout::Overlaps(back, boxes[i])) << What << ": button " << i + 1;
+}
+
+// Twelve clips on a wide menu at safe distances from the usual to the widest: the buttons lie
+// apart, the back button beside them; each picture fills its button, whatever its size. The
+// widest is rendered for a person to look at.
+TEST_F(SetupMenuWindowTest, TwelveClipsOnAWideMenuAtEverySafeDistance) {
+    window->SetAspect16x9();
+    AddClips(12);
+    for (int d : {10, 11, 28, 50}) {
+        i_CreateMenuSafeDistance = d;
+        window->RemoveTitleButton(ClipInfo[11]);
+        ShowAndRebuild();
+        ASSERT_EQ(TitleButtons(), 12);
+        ExpectApartInsideTheSafeFrame(window, "d " + std::to_string(d));
+        for (TClipInfo* c : ClipInfo) ExpectInsideSafeFrame(c->TitleButton);
+        window->ShowTitleMenu();
+        ExpectInsideSafeFrame(window->BackImage);
+        // The picture is drawn anew into a smaller button: its middle shows the clip's colour.
+        TButtonImage* last = ClipInfo[11]->TitleButton;
+        const TColor middle = last->GetCanvas()->GetPixels(last->GetWidth() / 2, last->GetHeight() / 2);
+        EXPECT_EQ(middle, ClipInfo[11]->Picture->GetCanvas()->GetPixels(10, 10)) << "d " << d;
+        if (d == 10) Render("menu_designer_twelve_16x9.png");
+    }
+    Render("menu_designer_twelve_16x9_safe50.png");
+}
+
+// A wider safe distance set in the settings, applied as OK applies it: buttons it pushes onto
+// each other are laid out anew; a layout that still fits keeps its places.
+TEST_F(SetupMenuWindowTest, AWiderSafeDistanceLaysOutButtonsItPushedTogether) {
+    window->SetAspect16x9();
+    AddClips(12);
+    ShowAndRebuild();
+    i_CreateMenuSafeDistance = 12;
+    const int left = ClipInfo[5]->TitleButton->GetLeft(), top = ClipInfo[5]->TitleButton->GetTop();
+    window->SetAspect16x9();
+    EXPECT_EQ(ClipInfo[5]->TitleButton->GetLeft(), left) << "nothing moved: the layout stays";
+    EXPECT_EQ(ClipInfo[5]->TitleButton->GetTop(), top);
+    i_CreateMenuSafeDistance = 40;
+    window->SetAspect16x9();
+    ExpectApartInsideTheSafeFrame(window, "d 40");
+    window->SetAspect4x3();
+    ExpectApartInsideTheSafeFrame(window, "d 40, 4:3");
+}
+
 TEST_F(SetupMenuWindowTest, RendersAChapterMenu) {
     AddClips(2);
     ShowAndRebuild();
