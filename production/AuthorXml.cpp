@@ -48,14 +48,18 @@ TTitleChapters TitleChapters(const std::vector<int>& ButtonTimes, int TrimStart,
 
 // ---- TAuthorXml --------------------------------------------------------------------------------
 
-void TAuthorXml::WriteVideoAudio(std::vector<String>& Lines) const {
+void TAuthorXml::WriteVideo(std::vector<String>& Lines) const {
     const bool pal = m_project.i_VideoStandard != 1;
     const bool wide = m_project.i_Aspect == 2;
-    const String lang = Attr(m_project.s_MenuLang);
     Lines.push_back(Blanks(9, String("<video format=\"") + (pal ? "pal" : "ntsc") + "\" aspect=" +
                                   (wide ? "\"16:9\"" : "\"4:3\"")));
     Lines.push_back(Blanks(16, String("resolution=") + (pal ? "\"720x576\"" : "\"720x480\"")));
     Lines.push_back(Blanks(16, wide ? "widescreen=\"nopanscan\" />" : "/>"));
+}
+
+void TAuthorXml::WriteVideoAudio(std::vector<String>& Lines) const {
+    const String lang = Attr(m_project.s_MenuLang);
+    WriteVideo(Lines);
     Lines.push_back(Blanks(9, "<audio format=\"ac3\""));
     Lines.push_back(Blanks(16, "quant=\"16bps\" dolby=\"surround\""));
     Lines.push_back(Blanks(16, "samplerate=\"48khz\" lang=\"" + lang + "\"/>"));
@@ -118,6 +122,10 @@ void TAuthorXml::WriteTitlesetMenusXml(std::vector<String>& Lines) {
     const String vob = Attr(m_project.s_TitleMenuVob);
     const bool back = b_VmgmWritten && m_project.b_BackButton;
     Lines.push_back(Blanks(6, "<menus lang=\"" + lang + "\">"));
+    // A wide menu left to the authoring program's defaults gets three button groups (wide,
+    // letterbox, pan-scan) of at most 12 buttons each, which loses the thirteenth; without
+    // pan-scan it gets two groups of 18.
+    if (m_project.i_Aspect == 2) WriteVideo(Lines);
     Lines.push_back(Blanks(9, "<subpicture lang=\"" + lang + "\"/>"));
     Lines.push_back(Blanks(9, "<pgc entry=\"root\">"));
     Lines.push_back(Blanks(9, back ? "<pre> button = 2048; </pre>" : "<pre> button = 1024; </pre>"));

@@ -67,6 +67,7 @@ public:
     bool WriteAuthorXml(const String& Path);
 
 private:
+    void WriteVideo(std::vector<String>& Lines) const;
     void WriteVideoAudio(std::vector<String>& Lines) const;
     void WriteChapterMenuBlock(std::vector<String>& Lines, const TAuthorClip& Clip, int ClipIndex, int Block) const;
     void WriteTitleBlock(std::vector<String>& Lines, const TAuthorClip& Clip, int ClipIndex) const;

@@ -3,6 +3,7 @@
 
 #include "libs/ModuleExport.h"
 #include "libs/childprocess/ChildProcess.h"
+#include "libs/dozezedav/MenuButtons.h"
 #include "libs/dozezedav/MpegHeader.h"
 #include "libs/dozezedav/ProgramReport.h"
 #include "libs/dozezedav/ProjectXml.h"
@@ -122,6 +123,13 @@ int Author(const char* xml, std::string& detail) {
     int verdict = SharedVerdict(run, report);
     detail = report.FirstError();
     if (verdict == DOZEZEDAV_OK && !HasIfo(fresh.Path())) verdict = DOZEZEDAV_NO_OUTPUT;
+    if (verdict == DOZEZEDAV_OK) {
+        const std::string lost = LostMenuButtons(fresh.Path());
+        if (!lost.empty()) {
+            verdict = DOZEZEDAV_BUTTONS_LOST;
+            detail = lost;
+        }
+    }
     if (verdict != DOZEZEDAV_OK && verdict != DOZEZEDAV_NO_PROGRAM && verdict != DOZEZEDAV_STOPPED &&
         OutOfSpace(fresh.Path(), detail))
         return DOZEZEDAV_DISK_FULL;

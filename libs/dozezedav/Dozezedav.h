@@ -18,7 +18,9 @@
  * (returns DOZEZEDAV_OK) only when the program ran to a good end: a non-zero exit, death by a
  * signal, an "ERR:" line, no output, no sub-picture added from a non-empty source, or a video
  * format declared against the video's own (dvdauthor's "WARN: attempt to update tv format")
- * is a failure, whatever the program's exit code says. A failed call leaves no output: results
+ * is a failure, whatever the program's exit code says. So is an authored folder whose menu
+ * shows more buttons than its display groups (wide, letterbox, pan-scan) hold, since a player
+ * would lose those past the group's size. A failed call leaves no output: results
  * are made under temporary names beside their place and renamed into it only on success.
  *
  * A program that makes no progress (takes no input, says nothing) for a time limit (3 minutes,
@@ -60,7 +62,9 @@ enum {
     DOZEZEDAV_BUSY = 13,            /* a call of the same kind is running */
     DOZEZEDAV_STALLED = 14,         /* it made no progress within its time limit and was ended */
     DOZEZEDAV_DISK_FULL = 15,       /* it failed with the disk that takes its output full */
-    DOZEZEDAV_STOPPED = 16          /* it was ended by dozezedav_stop */
+    DOZEZEDAV_STOPPED = 16,         /* it was ended by dozezedav_stop */
+    DOZEZEDAV_BUTTONS_LOST = 17     /* an authored menu shows more buttons than its display
+                                       groups hold: a player would lose some */
 };
 
 /* The entry points dozezedav_last_failure reports on. */

@@ -131,6 +131,8 @@ extern "C" __attribute__((visibility("default"))) const char* dozezedav_error_te
         return "the disk that takes the output is full";
     case DOZEZEDAV_STOPPED:
         return "the program was stopped";
+    case DOZEZEDAV_BUTTONS_LOST:
+        return "a menu would lose buttons";
     default:
         return "unknown result";
     }

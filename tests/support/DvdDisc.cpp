@@ -113,6 +113,33 @@ std::vector<TButtonRect> MenuButtonRects(const std::string& Folder, int TitleSet
     return rects;
 }
 
+std::vector<TButtonGroup> MenuButtonGroups(const std::string& Folder, int TitleSet, int MenuPgc) {
+    std::vector<TButtonGroup> groups;
+    TDvd dvd(DVDOpen(Folder.c_str()));
+    if (!dvd) return groups;
+    TIfo ifo(ifoOpen(dvd.get(), TitleSet));
+    const pgcit_t* pgcit = MenuPgcs(ifo.get());
+    if (pgcit == nullptr || MenuPgc < 1 || MenuPgc > pgcit->nr_of_pgci_srp) return groups;
+    pci_t pci;
+    if (!MenuPci(dvd.get(), TitleSet, pgcit->pgci_srp[MenuPgc - 1].pgc, pci)) return groups;
+    const hl_gi_t& info = pci.hli.hl_gi;
+    if (info.btngr_ns < 1 || info.btngr_ns > 3) return groups;
+    const int share = 36 / info.btngr_ns;
+    const int types[3] = {info.btngr1_dsp_ty, info.btngr2_dsp_ty, info.btngr3_dsp_ty};
+    for (int g = 0; g < info.btngr_ns; ++g) {
+        TButtonGroup group;
+        group.i_DisplayType = types[g];
+        for (int b = 0; b < info.btn_ns && b < share; ++b) {
+            const btni_t& button = pci.hli.btnit[g * share + b];
+            group.Rects.push_back({static_cast<int>(button.x_start), static_cast<int>(button.y_start),
+                                   static_cast<int>(button.x_end), static_cast<int>(button.y_end)});
+            group.Links.push_back({button.up, button.down, button.left, button.right});
+        }
+        groups.push_back(group);
+    }
+    return groups;
+}
+
 int TitleCount(const std::string& Folder) {
     TDvd dvd(DVDOpen(Folder.c_str()));
     if (!dvd) return -1;

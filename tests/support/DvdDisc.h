@@ -29,6 +29,16 @@ std::vector<double> ChapterStarts(const std::string& Folder, int Title);
 std::vector<int> MenuButtons(const std::string& Folder, int TitleSet);
 // The button rectangles of the menu PGC (from 1), as its first navigation pack has them.
 std::vector<TButtonRect> MenuButtonRects(const std::string& Folder, int TitleSet, int MenuPgc);
+// One display group of a menu's highlight (wide, letterbox, pan-scan; one for 4:3) as a player in
+// that display mode reads it: its share of the 36 button entries, up to the menu's button count.
+struct TButtonGroup {
+    int i_DisplayType = 0;                     // 0 4:3, 1 wide, 2 letterbox, 4 pan-scan
+    std::vector<TButtonRect> Rects;
+    std::vector<std::vector<int>> Links;       // per button: up, down, left, right (from 1)
+};
+// The groups of the menu PGC (from 1), as its first navigation pack has them; a group that holds
+// fewer entries than the menu has buttons lists only those it holds.
+std::vector<TButtonGroup> MenuButtonGroups(const std::string& Folder, int TitleSet, int MenuPgc);
 int TitleCount(const std::string& Folder);
 // How long the disc's title (from 1) plays: its cells' times added up; -1 when it does not read.
 double TitleSeconds(const std::string& Folder, int Title);

@@ -378,8 +378,52 @@ INSTANTIATE_TEST_SUITE_P(
         AuthorFailure{"DestIsAFile", "file", DOZEZEDAV_DEST_TAKEN}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A wide menu of thirteen buttons, as a twelve-clip title menu with its back button: left to
+// the authoring program's display groups (wide, letterbox, pan-scan: 12 buttons each) it would
+// lose the thirteenth, and no disc is made; without pan-scan (two groups of 18) it keeps all.
+TEST_F(dozezedavTest, AWideMenuThatWouldLoseAButtonMakesNoDisc) {
+    const std::string menu = Place("wide menu.vob");
+    ASSERT_TRUE(testing_vcl::Ffmpeg("-f lavfi -i testsrc=s=720x576:r=25:d=2 -f lavfi -i anullsrc=r=48000:cl=stereo -t 2 "
+                                    "-target pal-dvd -aspect 16:9",
+                                    menu));
+    std::string buttons;
+    for (int k = 0; k < 13; ++k) {
+        const int x = 40 + 160 * (k % 4), y = 40 + 120 * (k / 4);
+        buttons += "    <button x0=\"" + std::to_string(x) + "\" y0=\"" + std::to_string(y) + "\" x1=\"" +
+                   std::to_string(x + 120) + "\" y1=\"" + std::to_string(y + 90) + "\"/>\r\n";
+    }
+    std::string spu = ButtonXml(Media::Get().Path("highlight"), Media::Get().Path("select"));
+    const std::size_t first = spu.find("    <button"), end = spu.find("    </spu>");
+    spu.replace(first, end - first, buttons);
+    const std::string xml = Write("Title.xml", spu);
+    ASSERT_EQ(module_.mux(xml.c_str(), menu.c_str(), menu.c_str()), DOZEZEDAV_OK);
+
+    const std::string vob = Copy("pal", "clip.vob");
+    std::string commands;
+    for (int k = 0; k < 13; ++k) commands += "        <button> jump title 1; </button>\r\n";
+    for (const bool panScan : {true, false}) {
+        const std::string dest = Place(panScan ? "THREE_GROUPS" : "TWO_GROUPS");
+        std::string project = AuthorXml(dest, {{vob}}, "pal", "", menu);
+        const std::string video = panScan ? "" : "         <video format=\"pal\" aspect=\"16:9\" widescreen=\"nopanscan\" />\r\n";
+        project.replace(project.find("         <pgc entry=\"root\">"), 0, video);
+        project.replace(project.find("         </pgc>\r\n      </menus>"), 0, commands);
+        // The titles are 4:3: their own video line stays as it is.
+        const std::string path = Write(panScan ? "three.xml" : "two.xml", project);
+        if (panScan) {
+            EXPECT_EQ(module_.author(path.c_str()), DOZEZEDAV_BUTTONS_LOST);
+            EXPECT_FALSE(fs::exists(dest));
+            EXPECT_EQ(module_.LastFailure(DOZEZEDAV_AUTHOR),
+                      "dvdauthor: VTS_01_0.VOB: a menu shows 13 buttons in 3 display groups, which hold 12 each; the "
+                      "others would be lost");
+        } else {
+            EXPECT_EQ(module_.author(path.c_str()), DOZEZEDAV_OK) << module_.LastFailure(DOZEZEDAV_AUTHOR);
+            EXPECT_TRUE(fs::exists(dest + "/VIDEO_TS/VTS_01_0.VOB"));
+        }
+    }
+}
+
 TEST_F(dozezedavTest, ErrorTextsNameEveryResult) {
-    for (int code = DOZEZEDAV_OK; code <= DOZEZEDAV_DISK_FULL; ++code) {
+    for (int code = DOZEZEDAV_OK; code <= DOZEZEDAV_BUTTONS_LOST; ++code) {
         EXPECT_STRNE(module_.errorText(code), module_.errorText(-1)) << code;
     }
 }
