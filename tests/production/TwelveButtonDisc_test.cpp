@@ -286,6 +286,7 @@ TEST_P(productionTwelveButtons, EveryButtonOnTheDiscLeadsToItsPlace) {
         const std::string tag = std::string("Twelve_") + c.name;
         fs::copy_file(temp + "Title.bmp", renders / (tag + "_Title.bmp"), fs::copy_options::overwrite_existing);
         RenderDiscMenu(dest + "/VIDEO_TS/VTS_01_0.VOB", MenuButtonRects(dest, 1, 1), renders / (tag + "_DiscTitleMenu.png"));
+        RenderDiscMenu(temp + "Chapter_0.vob", MenuButtonRects(dest, 1, 2), renders / (tag + "_DiscChapterMenu.png"));
     }
     window->Close();
     std::error_code ec;
