@@ -18,9 +18,9 @@ namespace {
 constexpr double kSlowerAtMost = 0.01;
 
 // The grid the evidence is read on: at most this many columns and line pairs, whatever the size
-// (a 1080-line picture: every 8th sample of every 6th line pair, about 0.1 ms).
+// (a 1080-line picture: every 8th sample of every 9th line pair, 0.07 ms on this machine).
 constexpr int kSampledColumns = 240;
-constexpr int kSampledLinePairs = 90;
+constexpr int kSampledLinePairs = 60;
 // Pictures whose fields differ by less than this (in 8-bit levels a sample, on average) tell
 // nothing: a still picture's noise and coding say no order.
 constexpr double kLeastMotion = 0.25;
@@ -30,23 +30,34 @@ constexpr double kDecisive = 0.08;
 // looked at with it (all of them at a clip's end), three in four of those that tell.
 constexpr std::size_t kLeastAgreeing = 3;
 
-int SampleAt(const LumaPlane& plane, int x, int y) {
-    const std::uint8_t* row = plane.data + static_cast<std::ptrdiff_t>(y) * plane.stride;
-    if (plane.sampleBytes == 1) return row[x];
-    return row[2 * x] | row[2 * x + 1] << 8;
-}
+// Sample x of a row of one or two (little-endian) bytes a sample.
+template <typename Sample>
+int SampleOf(const std::uint8_t* row, int x);
+template <>
+int SampleOf<std::uint8_t>(const std::uint8_t* row, int x) { return row[x]; }
+template <>
+int SampleOf<std::uint16_t>(const std::uint8_t* row, int x) { return row[2 * x] | row[2 * x + 1] << 8; }
 
 // How far the lines of one picture's bottom field are from the lines of another's top field
 // around them, summed over the grid: little where the two fields are close in time.
+template <typename Sample>
 long long Combing(const LumaPlane& top, const LumaPlane& bottom, int columnStep, int lineStep, long long& samples) {
     long long sum = 0;
     for (int y = 1; y + 1 < top.height; y += lineStep) {
+        const std::uint8_t* above = top.data + static_cast<std::ptrdiff_t>(y - 1) * top.stride;
+        const std::uint8_t* below = above + 2 * static_cast<std::ptrdiff_t>(top.stride);
+        const std::uint8_t* between = bottom.data + static_cast<std::ptrdiff_t>(y) * bottom.stride;
         for (int x = 0; x < top.width; x += columnStep) {
-            sum += std::abs(2 * SampleAt(bottom, x, y) - SampleAt(top, x, y - 1) - SampleAt(top, x, y + 1));
+            sum += std::abs(2 * SampleOf<Sample>(between, x) - SampleOf<Sample>(above, x) - SampleOf<Sample>(below, x));
             ++samples;
         }
     }
     return sum;
+}
+
+long long Combing(const LumaPlane& top, const LumaPlane& bottom, int columnStep, int lineStep, long long& samples) {
+    return top.sampleBytes == 1 ? Combing<std::uint8_t>(top, bottom, columnStep, lineStep, samples)
+                                : Combing<std::uint16_t>(top, bottom, columnStep, lineStep, samples);
 }
 
 double SignOf(Scan order) { return order == Scan::BottomFieldFirst ? -1.0 : 1.0; }
