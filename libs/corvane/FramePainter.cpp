@@ -68,6 +68,24 @@ FramePtr FieldOf(const AVFrame* frame, int field, int rows) {
     return view;
 }
 
+// Moves the lines from y to y + height - 1 up by one in every plane (rows y / 2 on in the chroma
+// planes); the last line repeats the line of its field above it. Each field then shows where
+// the other was: the top field the picture's bottom one, the bottom field its top one a line
+// lower. In a 4:2:0 picture of fields the chroma lines alternate between the fields as the luma
+// lines do, so they move by a line as well.
+void RaiseOneLine(AVFrame* frame, int y, int height) {
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        const int first = y >> shift;
+        const int rows = height >> shift;
+        const int width = frame->width >> shift;
+        if (rows < 3) continue;
+        auto row = [&](int r) { return frame->data[plane] + static_cast<std::ptrdiff_t>(first + r) * frame->linesize[plane]; };
+        for (int r = 0; r + 1 < rows; ++r) std::memcpy(row(r), row(r + 1), width);
+        std::memcpy(row(rows - 1), row(rows - 3), width);
+    }
+}
+
 // The lines of each field that are scaled: an even count, so that in a 4:2:0 picture both fields
 // have every chroma line the scaler reads (a picture of 4n + 2 lines leaves out its last two).
 int FieldRows(int height) { return height / 2 & ~1; }
@@ -117,10 +135,10 @@ FramePainter::~FramePainter() {
     for (SwsContext* scaler : fieldScalers_) sws_freeContext(scaler);
 }
 
-FramePtr FramePainter::Paint(const AVFrame* source) {
+FramePtr FramePainter::Paint(const AVFrame* source, const FieldPlan& plan) {
     FramePtr out = NewPicture(job_.frameWidth, job_.frameHeight);
     if (!out) return nullptr;
-    const bool fields = job_.scan != Scan::Progressive;
+    const bool fields = plan.shown != Scan::Progressive;
     int width = std::min(job_.pictureWidth, job_.frameWidth);
     int height = std::min(job_.pictureHeight, job_.frameHeight);
     // Two fields of whole chroma lines each: heights and places by fours.
@@ -135,8 +153,13 @@ FramePtr FramePainter::Paint(const AVFrame* source) {
                    : fields  ? ScaleFields(source, out.get(), x, y, width, height)
                              : ScaleInPlace(source, out.get(), x, y, width, height);
     if (fields) {
+        // A picture whose earlier moment is in the other field than the one shown first: each
+        // field moves into the other's lines, a line higher, so the earlier is shown first.
+        if (painted && turn == 0 && plan.source != Scan::Progressive && plan.source != plan.shown) {
+            RaiseOneLine(out.get(), y, height);
+        }
         out->interlaced_frame = 1;
-        out->top_field_first = job_.scan == Scan::TopFieldFirst;
+        out->top_field_first = plan.shown == Scan::TopFieldFirst;
     }
     return painted ? std::move(out) : nullptr;
 }

@@ -13,6 +13,13 @@ struct SwsContext;
 
 namespace corvane {
 
+// How a picture's fields are painted: the order the disc shows them in (Progressive: whole
+// frames), and the order of the picture's own two moments.
+struct FieldPlan {
+    Scan shown = Scan::Progressive;
+    Scan source = Scan::Progressive;
+};
+
 class FramePainter {
 public:
     FramePainter(const EncodeJob& job, int scalerThreads);
@@ -20,9 +27,10 @@ public:
     FramePainter(const FramePainter&) = delete;
     FramePainter& operator=(const FramePainter&) = delete;
 
-    // A new YUV 4:2:0 frame of the job's frame size; null when the source can't be scaled. For a
-    // job of fields, a frame of two fields in the job's order.
-    FramePtr Paint(const AVFrame* source);
+    // A new YUV 4:2:0 frame of the job's frame size; null when the source can't be scaled. With
+    // fields shown, a frame of two fields in that order, the source's earlier moment in the
+    // field shown first.
+    FramePtr Paint(const AVFrame* source, const FieldPlan& fields);
 
 private:
     // What a scaler was made for; it is made again when any of it changes.

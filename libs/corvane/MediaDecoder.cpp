@@ -37,6 +37,12 @@ constexpr int kMostMeasuredPackets = 20000;
 constexpr long long kDecoderPictureBytes = 160LL << 20;
 constexpr long long kHalfPicturesPerThread = 5;
 
+// A grab lands after the asked frame where the seek found no key frame before it (a transport
+// stream's seek ignores key frames; a camcorder's GOP is half a second): the grabber goes back
+// this far and tries again, then from the file's start. Small steps first, so a grab decodes
+// little more than the GOP it needs.
+constexpr double kGrabSeekBacksSec[] = {0.0, 1.0, 4.0, 15.0, 60.0, 1e18};
+
 FramePtr NewFrame() { return FramePtr(av_frame_alloc()); }
 
 double Rational(AVRational q) { return q.den > 0 && q.num > 0 ? av_q2d(q) : 0.0; }
@@ -237,16 +243,18 @@ FramePtr MediaDecoder::DecodeAt(double second) {
     long long target = StampAt(start, second - 0.5 / rate, timeBase);
     long long oneFrame = StampAt(0, 1.0 / rate, timeBase);
     FramePtr fallback;
-    for (double back : kSeekBacksSec) {
-        double seekSec = std::max(0.0, second - back);
-        if (SeekTo(StampAt(start, seekSec, timeBase))) {
+    for (double back : kGrabSeekBacksSec) {
+        const double seekSec = second - back;
+        // From the file's start the first picture decoded is the earliest there is.
+        const bool fromStart = !(seekSec > 0);
+        if (fromStart ? Rewind() : SeekTo(StampAt(start, seekSec, timeBase))) {
             FramePtr frame = DecodeUntil(target, StampAt(target, 1.0 / rate, timeBase));
             long long ts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
-            if (frame && (ts == AV_NOPTS_VALUE || AtMostOneFrameLate(ts, target, oneFrame) || seekSec <= 0)) return frame;
+            if (frame && (ts == AV_NOPTS_VALUE || AtMostOneFrameLate(ts, target, oneFrame) || fromStart)) return frame;
             // Landed after the asked frame (or after the last key frame): start earlier.
             if (frame && !fallback) fallback = std::move(frame);
         }
-        if (seekSec <= 0) break;
+        if (fromStart) break;
     }
     return fallback;
 }
@@ -254,6 +262,20 @@ FramePtr MediaDecoder::DecodeAt(double second) {
 bool MediaDecoder::SeekTo(long long ts) {
     if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
         avformat_seek_file(format_, stream_, INT64_MIN, ts, ts, 0) < 0) {
+        return false;
+    }
+    avcodec_flush_buffers(codec_);
+    flushed_ = false;
+    return true;
+}
+
+// A seek to the start time is not the start in every file: transport and program streams seek by
+// decoding times, which run ahead of the pictures' times by the B-frames' delay, and land after
+// the first key frame. The lowest time of all is before every packet.
+bool MediaDecoder::Rewind() {
+    const bool bytesAllowed = !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
+    if (avformat_seek_file(format_, -1, INT64_MIN, INT64_MIN, INT64_MIN, 0) < 0 &&
+        !(bytesAllowed && av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE) >= 0)) {
         return false;
     }
     avcodec_flush_buffers(codec_);

@@ -73,6 +73,8 @@ private:
     int ReceiveInto(AVFrame* frame);
     // Seeks to the key frame at or before ts (stream time base) and empties the decoder.
     bool SeekTo(long long ts);
+    // Goes back to the file's first packet and empties the decoder.
+    bool Rewind();
     // A stream's bit rate in bit/s from its packets' sizes and times; 0 when they don't tell.
     long long MeasureBitRate(int stream);
 

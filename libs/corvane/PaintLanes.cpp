@@ -13,11 +13,17 @@ extern "C" {
 
 namespace corvane {
 
+// A source picture and how its fields are painted.
+struct PaintLanes::Dealt {
+    HeldPicture picture;
+    FieldPlan fields;
+};
+
 struct PaintLanes::Lane {
     Lane(const EncodeJob& job, int scalerThreads, std::size_t depth)
         : painter(job, scalerThreads), waiting(depth), painted(depth) {}
     FramePainter painter;
-    WorkQueue<HeldPicture> waiting;   // source pictures
+    WorkQueue<Dealt> waiting;         // source pictures
     WorkQueue<HeldPicture> painted;   // the same, painted; a null picture could not be
 };
 
@@ -43,7 +49,8 @@ PaintShape PaintShapeFor(const EncodeJob& job, long long sourcePictureBytes) {
     return shape;
 }
 
-PaintLanes::PaintLanes(const EncodeJob& job, const PaintShape& shape) {
+PaintLanes::PaintLanes(const EncodeJob& job, const PaintShape& shape) : scan_(job.scan) {
+    if (scan_ != Scan::Progressive) follower_ = std::make_unique<FieldOrderFollower>(scan_);
     for (int i = 0; i < std::max(shape.painters, 1); ++i) {
         lanes_.push_back(std::make_unique<Lane>(job, shape.scalerThreads, shape.depth));
     }
@@ -67,9 +74,10 @@ bool PaintLanes::Start(std::string& error) {
 }
 
 void PaintLanes::Paint(Lane& lane) {
-    while (std::optional<HeldPicture> picture = lane.waiting.Pop()) {
-        HeldPicture painted{lane.painter.Paint(picture->source.get()), picture->first, picture->count};
-        picture->source.reset();   // the decoder may have its picture back
+    while (std::optional<Dealt> dealt = lane.waiting.Pop()) {
+        HeldPicture& picture = dealt->picture;
+        HeldPicture painted{lane.painter.Paint(picture.source.get(), dealt->fields), picture.first, picture.count};
+        picture.source.reset();   // the decoder may have its picture back
         const bool failed = !painted.source;
         if (!lane.painted.Push(std::move(painted)) || failed) return;
     }
@@ -78,12 +86,36 @@ void PaintLanes::Paint(Lane& lane) {
 
 bool PaintLanes::Push(HeldPicture picture) {
     if (closed_) return false;
+    if (!follower_) return Deal(std::move(picture), FieldPlan{scan_, scan_});
+    const AVFrame* previous = waiting_.empty() ? nullptr : waiting_.back().source.get();
+    follower_->Add(previous ? FieldOrderEvidence(previous, picture.source.get()) : 0.0);
+    waiting_.push_back(std::move(picture));
+    return DealDecided();
+}
+
+bool PaintLanes::DealDecided() {
+    while (follower_->Decided() && !waiting_.empty()) {
+        const Scan order = follower_->Next();
+        if (shown_ == Scan::Progressive) shown_ = order;
+        HeldPicture picture = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (!Deal(std::move(picture), FieldPlan{shown_, order})) return false;
+    }
+    return !closed_;
+}
+
+bool PaintLanes::Deal(HeldPicture picture, const FieldPlan& fields) {
     if (picture.count <= 0) return true;
     Lane& lane = *lanes_[pushed_++ % lanes_.size()];
-    return lane.waiting.Push(std::move(picture));
+    return lane.waiting.Push(Dealt{std::move(picture), fields});
 }
 
 void PaintLanes::Finish() {
+    if (follower_) {
+        follower_->End();
+        DealDecided();
+        waiting_.clear();
+    }
     for (auto& lane : lanes_) lane->waiting.Finish();
 }
 

@@ -13,9 +13,15 @@
 //
 // One producer thread and one consumer thread. The pictures are dealt to the painters in turn
 // and taken back in the same turn, so the frames leave in the order the pictures came.
+//
+// For a job of fields, each picture's field order is measured against its neighbours as the
+// pictures come (FieldOrderFollower): a few pictures wait for the ones after them before they
+// are dealt (kLookAhead + 1 decoded pictures more in memory). The disc shows the fields in the order of the first pictures throughout; a stretch
+// of pictures in the other order is painted with its fields exchanged.
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +29,8 @@
 #include <vector>
 
 #include "libs/corvane/EncodeJob.h"
+#include "libs/corvane/FieldScan.h"
+#include "libs/corvane/FramePainter.h"
 #include "libs/corvane/FrameSchedule.h"
 #include "libs/corvane/MediaDecoder.h"
 
@@ -52,7 +60,7 @@ public:
     // The next picture (a count of 0 is not painted). Waits while its painter has enough.
     // False once the lanes were closed.
     bool Push(HeldPicture picture);
-    // No more pictures.
+    // No more pictures: those still waiting for their order are dealt.
     void Finish();
     // The next frame, painted, pts its output index. Nothing at the end, when closed, or when a
     // picture could not be painted (Failure then says so).
@@ -64,7 +72,11 @@ public:
 
 private:
     struct Lane;
+    struct Dealt;
 
+    // Hands the pictures whose field order is known to the painters.
+    bool DealDecided();
+    bool Deal(HeldPicture picture, const FieldPlan& fields);
     void Paint(Lane& lane);
     // Moves on to the next painted picture; false at the end.
     bool NextPainted();
@@ -72,6 +84,10 @@ private:
 
     std::vector<std::unique_ptr<Lane>> lanes_;
     std::vector<std::thread> threads_;
+    const Scan scan_;                              // the job's: whether fields are painted
+    std::unique_ptr<FieldOrderFollower> follower_;   // for fields only
+    std::deque<HeldPicture> waiting_;              // pictures whose order is not known yet
+    Scan shown_ = Scan::Progressive;               // the order the disc shows, from the first picture
     std::size_t pushed_ = 0;   // pictures dealt (the producer's)
     std::size_t popped_ = 0;   // pictures taken back (the consumer's)
     FramePtr current_;         // the painted picture Pop hands out copies of

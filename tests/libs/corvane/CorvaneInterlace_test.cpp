@@ -1,9 +1,11 @@
 // Interlaced clips on the disc: camcorder and broadcast video made here from a white bar that
 // moves a step every field, woven into interlaced frames of either field order and encoded as
-// cameras do. The converted title's flags are read with ffprobe, and its decoded frames are split
-// into their fields to see where the bar is in each: an interlaced title shows the source's two
-// moments in the two fields of a frame, the earlier one in the field shown first, and keeps to
-// the DVD player's video buffer.
+// cameras do, some flagged with the other order than their pictures have, one joined from two
+// pieces of different orders. The converted title's flags are read with ffprobe, and its decoded
+// frames are split into their fields to see where the bar is in each: an interlaced title shows
+// the source's two moments in the two fields of a frame, the earlier one in the field shown
+// first, so the bar never steps back from field to field, and keeps to the DVD player's video
+// buffer.
 #include <gtest/gtest.h>
 
 #include "libs/corvane/CorvaneDLL.h"
@@ -48,6 +50,7 @@ struct FieldCase {
     const char* codec;        // ffmpeg's options for the source
     int standard;             // the disc: 1 NTSC, 2 PAL
     const char* fieldOrder;   // ffprobe's for the title
+    const char* flags = "";   // setfield's mode: the order the frames are flagged with, whatever their pictures
 };
 
 const char kX264Fields[] = "-c:v libx264 -preset ultrafast -flags +ildct+ilme -pix_fmt yuv420p";
@@ -67,6 +70,10 @@ const FieldCase kFieldCases[] = {
     {"pal_on_ntsc.ts", 960, 540, "50", 8, "interleave_top", kX264Fields, 1, "progressive"},
     // A progressive source stays progressive.
     {"progressive.mp4", 960, 540, "25", 8, "", "-c:v libx264 -preset ultrafast -pix_fmt yuv420p", 2, "progressive"},
+    // Flags that contradict the pictures: the pictures' order is kept.
+    {"top_flagged_bottom.ts", 960, 540, "50", 8, "interleave_top", kX264Fields, 2, "tt", "bff"},
+    {"bottom_flagged_top.ts", 1440, 1080, "50", 12, "interleave_bottom", "-c:v mpeg2video -flags +ildct+ilme -b:v 15M", 2, "bb", "tff"},
+    {"ntsc_top_flagged_bottom.ts", 720, 480, "60000/1001", 5, "interleave_top", kX264Fields, 1, "tt", "bff"},
 };
 
 bool MakeSource(const FieldCase& c, const std::string& path) {
@@ -75,7 +82,8 @@ bool MakeSource(const FieldCase& c, const std::string& path) {
                             "[bg];color=c=white:s=" + std::to_string(kBarWidth) + "x" + std::to_string(c.height) +
                             ":r=" + c.fieldRate + "[bar];[bg][bar]overlay=x='" + std::to_string(kBarStart) + "+" +
                             std::to_string(c.speed) + "*n':y=0:eval=frame:shortest=1";
-    const std::string weave = *c.weave ? std::string(" -vf tinterlace=mode=") + c.weave : std::string();
+    std::string weave = *c.weave ? std::string(" -vf tinterlace=mode=") + c.weave : std::string();
+    if (*c.flags) weave += std::string(",setfield=") + c.flags;
     return Ffmpeg("-f lavfi -i \"" + bar + "\"" + weave + " " + c.codec + " -an", path);
 }
 
@@ -170,6 +178,19 @@ void ExpectSourceMoments(const FieldCase& c, const std::string& source, const st
     }
 }
 
+// Field after field, as the player shows them, the bar moves on by one field of the source.
+void ExpectFieldsStepForward(const FieldCase& c, const std::vector<std::string>& frames, int first) {
+    std::vector<double> shown;
+    for (std::size_t i = 4; i + 4 < frames.size(); ++i) {
+        shown.push_back(SourceFieldOf(BarMiddle(frames[i], 720, first), c, 720));
+        shown.push_back(SourceFieldOf(BarMiddle(frames[i], 720, 1 - first), c, 720));
+    }
+    ASSERT_GE(shown.size(), 100u);
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_NEAR(shown[i] - shown[i - 1], 1.0, 0.25) << "from field " << i - 1 << " at " << shown[i - 1];
+    }
+}
+
 class CorvaneInterlaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,6 +234,39 @@ TEST_F(CorvaneInterlaceTest, InterlacedSourcesKeepTheirFieldsAndFieldOrder) {
         const std::vector<std::string> frames = Frames(output, 720, c.standard == 2 ? 576 : 480);
         ASSERT_GE(frames.size(), 30u);
         if (order != "progressive") ExpectSourceMoments(c, source, frames, order == "tt" ? 0 : 1);
+    }
+}
+
+// A clip joined from two pieces woven in different orders: top field first, then bottom field
+// first, its frames flagged as each piece is or all as the first piece.
+struct JoinCase {
+    const char* file;
+    const char* secondFlags;   // setfield's mode for the second piece
+};
+const JoinCase kJoins[] = {{"joined.ts", "bff"}, {"joined_flagged_top.ts", "tff"}};
+
+TEST_F(CorvaneInterlaceTest, AClipWhoseFieldOrderChangesPartWayStepsForwardInEveryField) {
+    // Twice as long as the others, at half the speed: 160 fields, 80 in each piece.
+    const FieldCase c{"joined", 960, 540, "50", 4, "", kX264Fields, 2, "tt"};
+    const std::string bar = "color=c=black:s=960x540:r=50:d=" + std::to_string(2 * kSeconds) + "[bg];color=c=white:s=" +
+                            std::to_string(kBarWidth) + "x540:r=50[bar];[bg][bar]overlay=x='" + std::to_string(kBarStart) +
+                            "+4*n':y=0:eval=frame:shortest=1";
+    for (const JoinCase& join : kJoins) {
+        SCOPED_TRACE(join.file);
+        const std::string pieces =
+            "[0:v]split[a][b];[a]trim=0:1.6,setpts=PTS-STARTPTS,tinterlace=mode=interleave_top,setfield=tff[x];"
+            "[b]trim=1.6:3.2,setpts=PTS-STARTPTS,tinterlace=mode=interleave_bottom,setfield=" +
+            std::string(join.secondFlags) + "[y];[x][y]concat=n=2:v=1:a=0[v]";
+        const std::string source = folder_[join.file];
+        ASSERT_TRUE(Ffmpeg("-f lavfi -i \"" + bar + "\" -filter_complex \"" + pieces + "\" -map \"[v]\" " + kX264Fields + " -an",
+                           source))
+            << "ffmpeg could not make the source";
+        const std::string output = folder_["title.vob"];
+        ASSERT_EQ(Convert(source, 2, output), 0);
+        ExpectScan(output, "tt");
+        const std::vector<std::string> frames = Frames(output, 720, 576);
+        ASSERT_GE(frames.size(), 78u);
+        ExpectFieldsStepForward(c, frames, 0);
     }
 }
 
