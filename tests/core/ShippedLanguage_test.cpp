@@ -248,6 +248,38 @@ TEST_F(ShippedLanguageTest, MessageBoxesSpeakTheInterfaceLanguage) {
     }
 }
 
+// The toolkit's own file dialog speaks the interface language too: its labels and its buttons
+// ("Look in:", "Cancel") come in the words of the language file's toolkit code.
+TEST_F(ShippedLanguageTest, FileDialogsSpeakTheInterfaceLanguage) {
+    struct Case {
+        const char* file;
+        std::vector<String> words;   // among the dialog's labels and buttons
+    };
+    const Case cases[] = {
+        {"Deutsch.ini", {"Suchen in:", "Datei&name:", "Abbrechen", "&Öffnen"}},
+        {"Francais.ini", {"Voir dans :", "&Nom de fichier :", "Annuler", "&Ouvrir"}},
+        {"English.ini", {"Look in:", "File &name:", "Cancel", "&Open"}},
+    };
+    const fs::path renders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "FileDialogs";
+    fs::create_directories(renders);
+    TFileDialogRequest request;
+    request.Title = "Add Clip(s)...";
+    request.Filter = "Video|*.mpg;*.avi|All|*.*";
+    request.InitialDir = ExePath + "Lang";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Language::LoadLanguageFile(c.file));
+        const std::vector<String> shown = QtDialogs_DescribeFileDialog(request);
+        for (const String& word : c.words)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), word), shown.end())
+                << "\"" << word << "\" is not among: " << testing::PrintToString(shown);
+        TBitmap shot;
+        QtDialogs_RenderFileDialog(request, &shot);
+        EXPECT_GT(shot.GetWidth(), 0);
+        SaveBitmapToPng(shot, (renders / (fs::path(c.file).stem().string() + "_Open.png")).string());
+    }
+}
+
 // Every word stands whole at its language's size, in its place, whichever languages were
 // chosen before: boxes keep their neighbours' room, values stand after their captions, the
 // chapter list's caption lies below the title band, and Browse keeps its size.
