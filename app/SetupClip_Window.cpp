@@ -269,6 +269,8 @@ void TSetupClipWindow::InstallHandlers() {
     suiImageButton_Option->OnClick = [this](TObject* s) { suiImageButton_OptionClick(s); };
     suiImageButton_Menu->OnClick = [this](TObject* s) { suiImageButton_MenuClick(s); };
     suiImageButton_Close->OnClick = [this](TObject* s) { suiImageButton_CloseClick(s); };
+    // Escape closes the editor as it closes the other dialogs: as its close button does.
+    CloseOnEscape(this, suiImageButton_Close);
     suiImageButton_InfoBar->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         suiImageButton_InfoBarMouseDown(s, b, sh, x, y);
     };
