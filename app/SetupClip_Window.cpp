@@ -336,6 +336,7 @@ void TSetupClipWindow::SetConverterMode() {
 void TSetupClipWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     Language::ApplyMessageCaptions(SkinWords);
+    DrawSizeMark(Image8500, Language::GetMessageText(Language::kMsgDvd9Size), kDvd9MarkLook);
     // The boxes side by side share the column's width; a translation still too long for its box
     // gets a smaller font. The room is the layout's, never the width the last caption sized the
     // box to, or every change of language would shrink the words further.

@@ -269,7 +269,7 @@ const char* const MessageTexts[MessageCount] = {
     /* 260 */ "The settings could not be read from ",
     /* 261 */ "The program runs with its default settings and leaves the file as it is: settings changed now are not kept.",
     /* 262 */ "MB",
-    /* 263 */ "",
+    /* 263 */ "8.5 GB",
     /* 264 */ "",
     /* 265 */ "a file name is missing",
     /* 266 */ "the project XML can't be read",

@@ -177,6 +177,7 @@ enum TMessageId : int {
     kMsgSettingsNotRead = 260,              // "The settings could not be read from "
     kMsgSettingsLeftAlone = 261,            // "The program runs with its default settings and leaves the file as i..."
     kMsgMegabytes = 262,                    // "MB"
+    kMsgDvd9Size = 263,                     // "8.5 GB"
     // The DVD-authoring library's reason for its result code c is message kMsgDvdProgramReasons + c
     // ("the program failed" at + 5); its own words, so that they can be translated.
     kMsgDvdProgramReasons = 264,

@@ -280,6 +280,45 @@ TEST_F(ShippedLanguageTest, FileDialogsSpeakTheInterfaceLanguage) {
     }
 }
 
+// The DVD-9 mark over the disc-size bars writes its size as the language does: in English it
+// is its artwork, in French ("8,5 Go") it is not.
+TEST_F(ShippedLanguageTest, TheDvd9MarkWritesItsSizeInTheLanguage) {
+    const String savedExePath = ExePath;
+    ExePath = (fs::path(TEST_PEER_DIR) / ".." / ".." / "dist").string() + "/";   // the drawn pictures
+    auto clips = std::make_unique<TSetupClipWindow>(nullptr);
+    auto source = std::make_unique<TSetupDVDFileWindow>(nullptr);
+    auto menu = std::make_unique<TSetupMenuWindow>(nullptr);
+    const std::vector<TImage*> marks{clips->Image8500, source->Image8500, menu->Image8500};
+    const auto pixels = [](TImage* Mark) {
+        std::vector<COLORREF> all;
+        TBitmap* b = Mark->GetPicture()->GetBitmap();
+        for (int y = 0; y < b->GetHeight(); ++y)
+            for (int x = 0; x < b->GetWidth(); ++x) all.push_back(b->GetPixelColor(x, y));
+        return all;
+    };
+    std::vector<std::vector<COLORREF>> artwork;
+    for (TImage* mark : marks) artwork.push_back(pixels(mark));
+    const auto apply = [&] {
+        clips->ApplyLanguage();
+        source->ApplyLanguage();
+        menu->ApplyLanguage();
+    };
+    const fs::path renders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "SizeMarks";
+    fs::create_directories(renders);
+    for (const char* file : {"English.ini", "Francais.ini"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(Language::LoadLanguageFile(file));
+        apply();
+        for (size_t i = 0; i < marks.size(); ++i) {
+            ASSERT_FALSE(artwork[i].empty());
+            EXPECT_EQ(pixels(marks[i]) == artwork[i], String(file) == "English.ini") << i;
+            SaveBitmapToPng(*marks[i]->GetPicture()->GetBitmap(),
+                            (renders / (fs::path(file).stem().string() + "_" + std::to_string(i) + ".png")).string());
+        }
+    }
+    ExePath = savedExePath;
+}
+
 // Every word stands whole at its language's size, in its place, whichever languages were
 // chosen before: boxes keep their neighbours' room, values stand after their captions, the
 // chapter list's caption lies below the title band, and Browse keeps its size.
