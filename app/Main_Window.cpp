@@ -1,6 +1,7 @@
 #include "app/Main_Window.h"
 
 #include <memory>
+#include <utility>
 
 #include "app/About_Window.h"
 #include "forms/FormBuilder.h"
@@ -130,6 +131,13 @@ void TMainWindow::InstallHandlers() {
     suiImageButton_Converter->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { suiImageButton_ConverterMouseMove(s, sh, x, y); };
     suiImageButton_Compiler->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { suiImageButton_CompilerMouseMove(s, sh, x, y); };
     suiImageButton_Burner->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { suiImageButton_BurnerMouseMove(s, sh, x, y); };
+    // A mode button reached with the keyboard describes its mode as hovering over it does.
+    const std::pair<TsuiImageButton*, TImage*> modes[] = {{suiImageButton_Builder, Image_Builder},
+                                                          {suiImageButton_Converter, Image_Vob},
+                                                          {suiImageButton_Compiler, Image_Menu},
+                                                          {suiImageButton_Burner, Image_Burn}};
+    for (const auto& [button, description] : modes)
+        button->OnEnter = [this, description = description](TObject*) { ShowModeDescription(description); };
 }
 
 // The state pictures beside the normal one are optional; the normal one is not.
@@ -192,10 +200,12 @@ void TMainWindow::FormCreate(TObject*) {
     HelpPopupMenu = nullptr;
 }
 
+// The first show loads the language; a settings file that could not be read is named then, in it.
 void TMainWindow::FormShow(TObject*) {
     if (b_FirstShowDone) return;
     if (Language::LoadLanguageFile(UILanguage)) ApplyLanguageToAllForms(this);
     b_FirstShowDone = true;
+    if (OptionWindow != nullptr) OptionWindow->TellUnreadableSettings();
 }
 
 void TMainWindow::FreeProgramData() {

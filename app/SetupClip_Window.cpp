@@ -269,6 +269,8 @@ void TSetupClipWindow::InstallHandlers() {
     suiImageButton_Option->OnClick = [this](TObject* s) { suiImageButton_OptionClick(s); };
     suiImageButton_Menu->OnClick = [this](TObject* s) { suiImageButton_MenuClick(s); };
     suiImageButton_Close->OnClick = [this](TObject* s) { suiImageButton_CloseClick(s); };
+    // Escape closes the editor as it closes the other dialogs: as its close button does.
+    CloseOnEscape(this, suiImageButton_Close);
     suiImageButton_InfoBar->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         suiImageButton_InfoBarMouseDown(s, b, sh, x, y);
     };
@@ -334,6 +336,7 @@ void TSetupClipWindow::SetConverterMode() {
 void TSetupClipWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     Language::ApplyMessageCaptions(SkinWords);
+    DrawSizeMark(Image8500, Language::GetMessageText(Language::kMsgDvd9Size), kDvd9MarkLook);
     // The boxes side by side share the column's width; a translation still too long for its box
     // gets a smaller font. The room is the layout's, never the width the last caption sized the
     // box to, or every change of language would shrink the words further.

@@ -126,6 +126,7 @@ void TSetupDVDFileWindow::InstallHandlers() {
 void TSetupDVDFileWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     ShowButtonWords();
+    DrawSizeMark(Image8500, Language::GetMessageText(Language::kMsgDvd9Size), kDvd9MarkLook);
 }
 
 void TSetupDVDFileWindow::ShowButtonWords() {

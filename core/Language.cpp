@@ -147,6 +147,8 @@ String GetMessageText(int N) {
     return Unescaped(LanguageIni->ReadString("Text", IntToStr(N), builtIn));
 }
 
+String MegabytesText(const String& Number) { return Number + " " + GetMessageText(kMsgMegabytes); }
+
 bool LoadLanguageFile(const String& Name) {
     if (!IsLanguageFileName(Name)) return false;
     String path = ExePath + "Lang/" + Name;
@@ -156,6 +158,7 @@ bool LoadLanguageFile(const String& Name) {
     LanguageIni = next.release();
     UILanguage = Name;
     SetMsgDlgWords(MessageBoxWords(*LanguageIni));
+    SetToolkitDialogLanguage(LanguageIni->ReadString("Dialogs", "Locale", ""));
     return true;
 }
 

@@ -17,6 +17,10 @@ namespace Language {
 // answers "".
 String GetMessageText(int N);
 
+// A size in megabytes as the user's language writes it: Number, a blank and the unit ("812.50
+// MB", "812.50 Mo").
+String MegabytesText(const String& Number);
+
 // Makes Lang/<Name> the language file; false (and nothing changed) when that is not a file in
 // the Lang folder, e.g. one deleted since the list of languages was made.
 bool LoadLanguageFile(const String& Name);

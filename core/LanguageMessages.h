@@ -174,6 +174,13 @@ enum TMessageId : int {
     kMsgDiskFull = 226,                     // "The disk is full, the step could not write all it had to: "
     kMsgDiskTooFull = 227,                  // "Not enough free space on the disk for this step, free some space or..."
     kMsgBurnerInUse = 240,                  // "The burner is in use by another program (a disc the desktop mounted..."
+    kMsgSettingsNotRead = 260,              // "The settings could not be read from "
+    kMsgSettingsLeftAlone = 261,            // "The program runs with its default settings and leaves the file as i..."
+    kMsgMegabytes = 262,                    // "MB"
+    kMsgDvd9Size = 263,                     // "8.5 GB"
+    // The DVD-authoring library's reason for its result code c is message kMsgDvdProgramReasons + c
+    // ("the program failed" at + 5); its own words, so that they can be translated.
+    kMsgDvdProgramReasons = 264,
 };
 
 }  // namespace Language

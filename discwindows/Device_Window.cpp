@@ -34,6 +34,37 @@ String DriveTitle(const String& Name, const String& Path) {
     return Name + "  (" + Path + ")";
 }
 
+namespace {
+
+const String kEllipsis = "\u2026";
+
+// Text without its last character (a whole UTF-8 sequence).
+String WithoutLastCharacter(const String& Text) {
+    size_t end = Text.size();
+    while (end > 0 && (static_cast<unsigned char>(Text[end - 1]) & 0xC0) == 0x80) --end;
+    return Text.substr(0, end > 0 ? end - 1 : 0);
+}
+
+// Text without its first character (a whole UTF-8 sequence).
+String WithoutFirstCharacter(const String& Text) {
+    size_t start = Text.empty() ? 0 : 1;
+    while (start < Text.size() && (static_cast<unsigned char>(Text[start]) & 0xC0) == 0x80) ++start;
+    return Text.substr(start);
+}
+
+}  // namespace
+
+String FitDriveTitle(const String& Name, const String& Path, int Room, const std::function<int(const String&)>& TextWidth) {
+    const String whole = DriveTitle(Name, Path);
+    if (Path.empty() || Name.empty() || TextWidth(whole) <= Room) return whole;
+    const String address = "  (" + Path + ")";
+    for (String name = WithoutLastCharacter(Name); !name.empty(); name = WithoutLastCharacter(name))
+        if (TextWidth(name + kEllipsis + address) <= Room) return name + kEllipsis + address;
+    String tail = Path + ")";
+    while (tail.size() > 1 && TextWidth(kEllipsis + tail) > Room) tail = WithoutFirstCharacter(tail);
+    return kEllipsis + tail;
+}
+
 int EraseTickPercent(int Ticks) { return std::min(Ticks * 100 / kAssumedEraseTicks, 99); }
 
 int EraseBarPixels(int Percent) {
@@ -187,7 +218,7 @@ void TDeviceWindow::FillDiscInfo() {
 }
 
 void TDeviceWindow::FillDeviceInfo() {
-    lblDriveType->SetCaption(DriveTitle(GetDeviceName(i_DeviceIndex), GetDevicePath(i_DeviceIndex)));
+    ShowDriveTitle(GetDeviceName(i_DeviceIndex), GetDevicePath(i_DeviceIndex));
     // Both lists are the facade's one label list: each is read before the next call.
     lblMaxRead->SetCaption(LastLabel(GetReadSpeedList(i_DeviceIndex, false)));
     lblMaxWrite->SetCaption(LastLabel(GetWriteSpeedList(i_DeviceIndex, false)));
@@ -199,6 +230,19 @@ void TDeviceWindow::FillDeviceInfo() {
     const bool dualLayer = CanWriteDVDPlusRDL();
     DVDPLUS_R_DL->SetChecked(dualLayer);
     DVD_R_DL->SetChecked(dualLayer);
+}
+
+// The title stays inside its group box, its address whole; the hint holds all of it.
+void TDeviceWindow::ShowDriveTitle(const String& Name, const String& Path) {
+    constexpr int kMargin = 8;
+    TBitmap measure;
+    TCanvas* canvas = measure.GetCanvas();
+    canvas->SetFont(lblDriveType->GetFont());
+    const int room = GroupBox1->GetWidth() - lblDriveType->GetLeft() - kMargin;
+    lblDriveType->SetCaption(
+        FitDriveTitle(Name, Path, room, [canvas](const String& Text) { return canvas->TextWidth(Text); }));
+    lblDriveType->SetHint(DriveTitle(Name, Path));
+    lblDriveType->SetShowHint(true);
 }
 
 void TDeviceWindow::SetProgress(int Percent) {

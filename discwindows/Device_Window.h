@@ -7,6 +7,8 @@
 // shows the time used and a bar that assumes three minutes and stops at 99 % until the end.
 #pragma once
 
+#include <functional>
+
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -23,6 +25,10 @@ int EraseBarPixels(int Percent);
 // The drive's name with its system address beside it ("Writer FAKE 1.00  (/dev/sr0)"), so two
 // drives of one model are told apart; the bare name when the address is unknown.
 String DriveTitle(const String& Name, const String& Path);
+// That title within Room pixels as TextWidth measures it: the address stays whole and the name
+// gives way ("DVD+-RW GT80N H…  (/dev/sr1)"); a name too long even for one letter leaves the
+// address alone, its end kept ("…/disc.iso)").
+String FitDriveTitle(const String& Name, const String& Path, int Room, const std::function<int(const String&)>& TextWidth);
 
 class TDeviceWindow : public TForm {
     VCL_CLASS(TDeviceWindow)
@@ -75,6 +81,7 @@ class TDeviceWindow : public TForm {
     void ClearDiscInfo();
     void FillDiscInfo();
     void FillDeviceInfo();
+    void ShowDriveTitle(const String& Name, const String& Path);
     void SetProgress(int Percent);
 
     void suiImageButton_StartClick(TObject* Sender);

@@ -63,6 +63,14 @@ void SetSpinRange(TsuiSpinEdit* Spin, int Min, int Max) {
 
 String OptionFileName() { return ExePath + "Option.ini"; }
 
+namespace {
+
+// The errno of reading Option.ini when it is there but cannot be read (a folder, no read
+// permission); 0 when it can be read or is missing.
+int SettingsReadError() { return TMemIniFile(OptionFileName()).ReadError(); }
+
+}  // namespace
+
 void SelectItemOrFirst(TCustomComboBox* List, int Index) {
     const int count = List->GetItems()->Count();
     List->SetItemIndex(Index >= 0 && Index < count ? Index : (count > 0 ? 0 : -1));
@@ -320,7 +328,20 @@ void TOptionWindow::FormShow(TObject*) {
     ShowGlobals();
 }
 
-void TOptionWindow::FormDestroy(TObject*) { SaveOptions(); }
+// A file the person was told cannot be read is left alone without a second word.
+void TOptionWindow::FormDestroy(TObject*) {
+    if (b_UnreadableSettingsTold && SettingsReadError() != 0) return;
+    SaveOptions();
+}
+
+void TOptionWindow::TellUnreadableSettings() {
+    if (m_settingsReadError == 0 || b_UnreadableSettingsTold) return;
+    b_UnreadableSettingsTold = true;
+    MessageDlg(Language::GetMessageText(Language::kMsgSettingsNotRead) + OptionFileName() + ": " +
+                   SysErrorMessage(m_settingsReadError) + "\n" +
+                   Language::GetMessageText(Language::kMsgSettingsLeftAlone),
+               mtWarning, TMsgDlgButtons{mbOK});
+}
 
 void TOptionWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
@@ -438,6 +459,7 @@ void TOptionWindow::ShowGlobals() {
 }
 
 void TOptionWindow::LoadOptions() {
+    m_settingsReadError = SettingsReadError();
     TIniFile ini(OptionFileName());
     ReadFixedValues(ini);
     ChooseUILanguage(ini);

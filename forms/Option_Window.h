@@ -71,6 +71,9 @@ class TOptionWindow : public TForm {
     void LoadOptions();
     // False (after telling the person) when the file could not be written.
     bool SaveOptions();
+    // Tells the person, once a program run, that Option.ini is there but could not be read: the
+    // program runs with its defaults and leaves the file as it is.
+    void TellUnreadableSettings();
     void ApplyLanguage();
     void ShowButtonWords();
 
@@ -121,6 +124,8 @@ private:
     bool WriteUserLanguage(const String& Name);
 
     int m_languageIniCount = 0;
+    int m_settingsReadError = 0;         // errno of reading Option.ini at creation, 0 when read or missing
+    bool b_UnreadableSettingsTold = false;
 };
 
 extern TOptionWindow* OptionWindow;

@@ -56,6 +56,22 @@ bool LoadResSkin(TsuiSkinForm* Skin, const String& File) {
     return found;
 }
 
+void DrawSizeMark(TImage* Mark, const String& Words, const TSizeMarkLook& Look) {
+    TBitmap* picture = Mark->GetPicture()->GetBitmap();
+    if (picture->GetWidth() == 0 || picture->GetHeight() == 0) return;
+    TCanvas* canvas = picture->GetCanvas();
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->GetBrush()->SetColor(static_cast<TColor>(picture->GetPixelColor(0, 0)));
+    canvas->FillRect(TRect(0, 0, picture->GetWidth(), picture->GetHeight()));
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->GetFont()->SetName("DejaVu Sans");
+    canvas->GetFont()->SetSize(Look.PointSize);
+    canvas->GetFont()->SetColor(Look.Ink);
+    canvas->GetFont()->SetStyle(TFontStyles{fsBold});
+    canvas->TextOut(2, Look.Top, Words);
+    Mark->Invalidate();
+}
+
 void CloseOnEscape(TForm* Form, TControl* Button) {
     Form->SetKeyPreview(true);
     TKeyEvent previous = Form->OnKeyDown;

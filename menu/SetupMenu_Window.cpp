@@ -502,6 +502,9 @@ void TSetupMenuWindow::RearrangeWhereClampedOver(TClipInfo* ChapterClip) {
 void TSetupMenuWindow::ApplyLanguage() {
     Language::ApplyLanguageToForm(this);
     ShowTabWords();
+    // The DVD-9 mark's words, as its artwork writes them.
+    DrawSizeMark(Image8500, Language::GetMessageText(Language::kMsgDvd9Size),
+                 {static_cast<TColor>(RGB(44, 58, 84)), 7, 0});
 }
 
 // The two menu tabs are named by their hints, which the language file gives.

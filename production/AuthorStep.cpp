@@ -58,8 +58,9 @@ void TProductionRun::LogOversizedFolder() {
     const Int64 capacityKB = Parameters.i_DiscCapacityKB;
     const Int64 folderKB = FolderSizeKB(s_DVDDest);
     if (folderKB <= capacityKB) return;
-    m_host.Log(Language::GetMessageText(Language::kMsgFolderLargerThanDisc) + IntToStr(folderKB / 1024) + " MB > " +
-               IntToStr(capacityKB / 1024) + " MB");
+    m_host.Log(Language::GetMessageText(Language::kMsgFolderLargerThanDisc) +
+               Language::MegabytesText(IntToStr(folderKB / 1024)) + " > " +
+               Language::MegabytesText(IntToStr(capacityKB / 1024)));
 }
 
 // kWorkerDone the folder was authored and reads back with the titles, chapters and aspect

@@ -24,7 +24,7 @@ String DiscContents() {
     const String label = GetVolumeLabelText();
     if (!label.empty()) contents += " \"" + label + "\"";
     const double usedMB = GetUsedMB();
-    if (usedMB > 0) contents += " -- " + FormatFloat("0.00", usedMB) + " MB";
+    if (usedMB > 0) contents += " -- " + Language::MegabytesText(FormatFloat("0.00", usedMB));
     return contents;
 }
 

@@ -48,10 +48,26 @@ String NoRoomText(const String& Folder, Int64 NeededMB) {
     const Int64 free = FreeBytesAt(Folder);
     if (FitsOnDisk(NeededMB, free)) return "";
     return Language::GetMessageText(Language::kMsgDiskTooFull) + ExcludeTrailingPathDelimiter(Folder) + " (" +
-           IntToStr(RoomNeededMB(NeededMB)) + " MB > " + IntToStr(free / kMegabyte) + " MB)";
+           Language::MegabytesText(IntToStr(RoomNeededMB(NeededMB))) + " > " +
+           Language::MegabytesText(IntToStr(free / kMegabyte)) + ")";
 }
 
+namespace {
+
+// "<program>: <the library's own words for Code>" with those words in the user's language;
+// words the program printed itself stay as they are.
+String TranslatedLibraryWords(int Code, const String& LibraryReason) {
+    if (Code <= DOZEZEDAV_OK || Code > DOZEZEDAV_STOPPED) return LibraryReason;
+    const int message = Language::kMsgDvdProgramReasons + Code;
+    const String english = Language::MessageTexts[message];
+    const String tail = ": " + english;
+    if (english.empty() || !LibraryReason.ends_with(tail)) return LibraryReason;
+    return LibraryReason.substr(0, LibraryReason.size() - english.size()) + Language::GetMessageText(message);
+}
+
+}  // namespace
+
 String StepFailureText(int Code, const String& LibraryReason, const String& Folder) {
-    if (Code != DOZEZEDAV_DISK_FULL) return LibraryReason;
+    if (Code != DOZEZEDAV_DISK_FULL) return TranslatedLibraryWords(Code, LibraryReason);
     return Language::GetMessageText(Language::kMsgDiskFull) + ExcludeTrailingPathDelimiter(Folder);
 }

@@ -20,6 +20,7 @@ bool FitsOnDisk(Int64 NeededMB, Int64 FreeBytes);
 // disk is too full, naming the folder, the room wanted and the room free.
 String NoRoomText(const String& Folder, Int64 NeededMB);
 
-// The reason of a failed library step for the log: the library's own line, or, when the disk
-// that takes Folder filled up (DOZEZEDAV_DISK_FULL), the line saying so in the user's language.
+// The reason of a failed library step for the log, in the user's language: the library's own
+// line (its fixed words translated, a program's own words kept), or, when the disk that takes
+// Folder filled up (DOZEZEDAV_DISK_FULL), the line saying so.
 String StepFailureText(int Code, const String& LibraryReason, const String& Folder);

@@ -1,13 +1,13 @@
 #include "productionwindows/Builder_Window.h"
 
-#include "core/Pubfunction.h"
+#include "production/DriveList.h"
 
 TBuilderWindow* BuilderWindow = nullptr;
 
 TBuilderWindow::TBuilderWindow(TComponent* AOwner)
     : TProductionWindow(AOwner, TBurnerChoice::Shared, TDeviceButton::With) {
     SetName("BuilderWindow");
-    g_i_BurnerIndex = suiComboBox_Drive->GetItemIndex();
+    ChooseBurner(suiComboBox_Drive->GetItemIndex());
     AfterConstruction();
 }
 

@@ -18,6 +18,7 @@
 #include "forms/WindowChain.h"
 #include "model/MenuObjects.h"
 #include "production/ClipConversion.h"
+#include "production/DriveList.h"
 #include "production/StartChecks.h"
 
 namespace {
@@ -209,7 +210,7 @@ void TProductionWindow::FormCreate(TObject*) {
     SetDoubleBuffered(true);
     InitControls();
     FillDriveList(-1);
-    if (m_burnerChoice == TBurnerChoice::Shared) g_i_BurnerIndex = suiComboBox_Drive->GetItemIndex();
+    if (m_burnerChoice == TBurnerChoice::Shared) ChooseBurner(suiComboBox_Drive->GetItemIndex());
 }
 
 void TProductionWindow::FormShow(TObject*) {
@@ -273,8 +274,7 @@ void TProductionWindow::InitControls() {
     // An installed program folder is read-only: the work folder then lives in the user's cache.
     s_TempFolder = ChooseWorkFolder(ExePath);
     if (KeepsQualitySetting()) FillQualityList();
-    suiComboBox_Drive->SetItemIndex(g_i_BurnerIndex);
-    FillDriveList(suiComboBox_Drive->GetItemIndex());
+    FillDriveList(ChosenBurner());
 }
 
 void TProductionWindow::SetInputsEnabled(bool Enabled) {
@@ -292,6 +292,8 @@ void TProductionWindow::SetInputsEnabled(bool Enabled) {
 void TProductionWindow::EnterBusyState() {
     suiImageButton_Start->SetVisible(false);
     suiImageButton_Stop->SetVisible(true);
+    // The keyboard goes to the button in Start's place, so Stop is a key press away.
+    if (suiImageButton_Stop->CanFocus()) suiImageButton_Stop->SetFocus();
     b_UserAbort = 0;
     SetInputsEnabled(false);
     if (KeepsQualitySetting()) g_i_OutputQuality = suiComboBox_OutputQuality->GetItemIndex();
@@ -304,8 +306,10 @@ void TProductionWindow::EnterBusyState() {
 }
 
 void TProductionWindow::EnterIdleState(int Code) {
+    const bool stopFocused = suiImageButton_Stop->Focused();
     suiImageButton_Start->SetVisible(true);
     suiImageButton_Stop->SetVisible(false);
+    if (stopFocused && suiImageButton_Start->CanFocus()) suiImageButton_Start->SetFocus();
     SetInputsEnabled(true);
     if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed) AddLog(ResultLine(Code));
     // Drives that came or went during the run are looked at once, now that nothing uses them.

@@ -9,13 +9,12 @@
 #include "core/Pubfunction.h"
 #include "disc/Starburn_control.h"
 #include "discwindows/Device_Window.h"
+#include "production/DriveList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/FlagScope.h"
 
 namespace {
-
-constexpr int kMaxBurners = 100;
 
 String Text(int Message) { return Language::GetMessageText(Message); }
 
@@ -47,17 +46,19 @@ bool TProductionWindow::MayRescanDevices() const {
     return GetVisible();
 }
 
+// Index is a drive of the scan before this one: the same drive is selected after it, found by
+// its address, wherever the rescan puts it.
 void TProductionWindow::FillDriveList(int Index) {
     b_DeviceChangeNoted = 0;
+    const String wanted = Index >= 0 ? GetDevicePath(Index) : String();
     InitBurner(GetHandle());
     FindDevices(b_UseSTPI, true);
     TStrings* drives = suiComboBox_Drive->GetItems();
     drives->Clear();
-    for (int i = 0; i < kMaxBurners; ++i) {
-        const std::string name = GetDeviceName(i);
-        if (name.empty()) break;
-        drives->Add(name);
-    }
+    const std::vector<TDriveEntry> found = ScannedDrives();
+    for (const String& name : DriveListNames(found)) drives->Add(name);
+    Index = DriveAt(found, wanted, Index);
+    if (Index >= drives->Count()) Index = -1;
     suiComboBox_Drive->SetEnabled(false);
     if (drives->Count() == 0) return;
     // Start is hidden, not disabled, during a run: the lists follow the idle state.
@@ -90,7 +91,7 @@ void TProductionWindow::FillWriteSpeedList(bool Refresh) {
 
 void TProductionWindow::suiComboBox_DriveChange(TObject*) {
     FillWriteSpeedList(false);
-    g_i_BurnerIndex = suiComboBox_Drive->GetItemIndex();
+    ChooseBurner(suiComboBox_Drive->GetItemIndex());
 }
 
 void TProductionWindow::WMDeviceChange(TMessage& Message) {

@@ -12,7 +12,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libpng-dev
           libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
           libburn-dev genisoimage dvdauthor libdvdread-dev libdvdnav-dev fonts-noto-cjk
           libxml2-dev libfontconfig-dev libsqlite3-dev ccache
-          xvfb libx11-dev libxtst-dev)
+          xvfb libx11-dev libxtst-dev qt6-translations-l10n)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -30,6 +30,9 @@ struct TMsgDlgWords {
 };
 void SetMsgDlgWords(const TMsgDlgWords& Words);
 const TMsgDlgWords& GetMsgDlgWords();
+// The toolkit's own dialogs (the file and folder pickers) speak the language of Locale ("de",
+// "fr"); English for "en", "" or a language the toolkit has no words for.
+void SetToolkitDialogLanguage(const String& Locale);
 
 // The caption MessageDlg gives a type: "Warning", "Error", "Information", "Confirm" (or the
 // words set for them), and the application's title for mtCustom.

@@ -96,6 +96,9 @@ class TMemIniFile : public TCustomIniFile {
     // Replaces the file with the text in memory; raises EIniFileException, naming the file, and
     // leaves the file as it was, when it cannot be saved or was there but could not be read.
     void UpdateFile() override;
+    // The errno of reading a file that is there but could not be read; 0 when it was read or is
+    // missing.
+    int ReadError() const { return m_readError; }
 
 private:
     const TIniFileState& State();

@@ -1,9 +1,9 @@
 #include "platform/vcl/QtControls.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QHelpEvent>
@@ -370,7 +369,6 @@ void TQtWidgetBridge::SetGeometry(const TRect& R) {
 void TQtWidgetBridge::SetVisible(bool v) {
     QWidget* outer = WindowWidget();
     if (outer == nullptr || outer->isVisibleTo(outer->parentWidget()) == v) return;
-    if (v) m_exposeAwaited = false;
     outer->setVisible(v);
 }
 
@@ -473,21 +471,24 @@ void TQtWidgetBridge::UpdateRect(const TRect& R) {
 
 namespace {
 
-constexpr qint64 kExposeWaitMs = 200;
+bool g_paintingUnexposed = false;
 
-// A window is painted only once the window system has exposed it. One just shown, while its
-// caller keeps the thread busy (a progress window), gets the window system's pending events,
-// without input, timers or sockets, for a short while at most.
-void LetWindowSystemExpose(QWidget* Window) {
+// A window the window system has not exposed yet (just shown while its caller keeps the thread
+// busy, as a progress window is) is painted straight into its backing store and shown from
+// there. The event loop does not run: nothing queued may run inside the caller's operation.
+// The window is painted again in full when it is exposed.
+void PaintUnexposed(QWidget* Window) {
+    QBackingStore* store = Window->backingStore();
     QWindow* handle = Window->windowHandle();
-    if (handle == nullptr || handle->isExposed()) return;
-    const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
-    QElapsedTimer waited;
-    waited.start();
-    while (!handle->isExposed() && waited.elapsed() < kExposeWaitMs) {
-        QCoreApplication::processEvents(flags);
-        if (!handle->isExposed()) QThread::msleep(1);
-    }
+    if (store == nullptr || handle == nullptr || Window->size().isEmpty() || g_paintingUnexposed) return;
+    g_paintingUnexposed = true;
+    const QRect area(QPoint(), Window->size());
+    if (store->size() != Window->size()) store->resize(Window->size());
+    store->beginPaint(area);
+    Window->render(store->paintDevice(), QPoint(), QRegion(area), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    store->endPaint();
+    store->flush(area, handle);
+    g_paintingUnexposed = false;
 }
 
 }  // namespace
@@ -495,10 +496,10 @@ void LetWindowSystemExpose(QWidget* Window) {
 void TQtWidgetBridge::PaintInvalid() {
     if (m_widget.isNull() || !m_widget->isVisible()) return;
     QWidget* window = m_widget->window();
-    // Once per showing: a window the system never exposes (minimised) does not wait again.
-    if (!m_exposeAwaited) {
-        m_exposeAwaited = true;
-        LetWindowSystemExpose(window);
+    QWindow* handle = window->windowHandle();
+    if (handle != nullptr && !handle->isExposed()) {
+        PaintUnexposed(window);
+        return;
     }
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
 }

@@ -71,7 +71,6 @@ private:
 
     QPointer<TQtWidget> m_widget;
     QPointer<TQtFrameHost> m_host;  // only while the program paints the frame
-    bool m_exposeAwaited = false;   // PaintInvalid has let the window system expose this showing
     TRect m_frame{};
 };
 

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -136,6 +140,29 @@ TBoxButtons AddMessageBoxButtons(QMessageBox& box, TMsgDlgButtons Buttons) {
     return results;
 }
 
+// Sets Dialog up as Request asks; the toolkit's name filters it offers, in order.
+QStringList PrepareFileDialog(QFileDialog& Dialog, const TFileDialogRequest& Request) {
+    Dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (Request.Save) Dialog.setFileMode(QFileDialog::AnyFile);
+    else if (Request.MultiSelect) Dialog.setFileMode(QFileDialog::ExistingFiles);
+    else Dialog.setFileMode(Request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (Request.Save && !Request.OverwritePrompt) Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    QStringList qtFilters;
+    for (const String& f : VclFilterToQtFilters(Request.Filter)) qtFilters << Q(f);
+    if (!qtFilters.isEmpty()) {
+        Dialog.setNameFilters(qtFilters);
+        int index = std::clamp(Request.FilterIndex, 1, static_cast<int>(qtFilters.size()));
+        Dialog.selectNameFilter(qtFilters[index - 1]);
+    }
+    String dir = Request.InitialDir.empty() ? ExtractFileDir(Request.FileName) : Request.InitialDir;
+    if (!dir.empty()) Dialog.setDirectory(Q(dir));
+    if (!Request.FileName.empty()) Dialog.selectFile(Q(ExtractFileName(Request.FileName)));
+    String ext = Request.DefaultExt;
+    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+    if (!ext.empty()) Dialog.setDefaultSuffix(Q(ext));
+    return qtFilters;
+}
+
 class TQtInteraction : public TInteractionService {
 public:
     TModalResult MessageBox(const String& Text, const String& Caption, TMsgDlgType DlgType,
@@ -151,25 +178,7 @@ public:
 
     bool FileDialog(const TFileDialogRequest& Request, TFileDialogAnswer& Answer) override {
         QFileDialog dialog(DialogParent(), Q(Request.Title));
-        dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        if (Request.Save) dialog.setFileMode(QFileDialog::AnyFile);
-        else if (Request.MultiSelect) dialog.setFileMode(QFileDialog::ExistingFiles);
-        else dialog.setFileMode(Request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        if (Request.Save && !Request.OverwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        std::vector<String> filters = VclFilterToQtFilters(Request.Filter);
-        QStringList qtFilters;
-        for (const String& f : filters) qtFilters << Q(f);
-        if (!qtFilters.isEmpty()) {
-            dialog.setNameFilters(qtFilters);
-            int index = std::clamp(Request.FilterIndex, 1, static_cast<int>(qtFilters.size()));
-            dialog.selectNameFilter(qtFilters[index - 1]);
-        }
-        String dir = Request.InitialDir.empty() ? ExtractFileDir(Request.FileName) : Request.InitialDir;
-        if (!dir.empty()) dialog.setDirectory(Q(dir));
-        if (!Request.FileName.empty()) dialog.selectFile(Q(ExtractFileName(Request.FileName)));
-        String ext = Request.DefaultExt;
-        if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-        if (!ext.empty()) dialog.setDefaultSuffix(Q(ext));
+        const QStringList qtFilters = PrepareFileDialog(dialog, Request);
         if (dialog.exec() != QDialog::Accepted) return false;
         Answer.Files.clear();
         for (const QString& f : dialog.selectedFiles()) Answer.Files.push_back(S(f));
@@ -225,4 +234,59 @@ void QtDialogs_RenderMessageBox(const String& Text, const String& Caption, TMsgD
     QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
     box.hide();
     QImageToBitmap(image, *Out);
+}
+
+// The toolkit's own file dialog as FileDialog shows it where the toolkit draws it itself.
+struct TDrawnFileDialog {
+    QFileDialog dialog;
+    explicit TDrawnFileDialog(const TFileDialogRequest& Request) : dialog(nullptr, Q(Request.Title)) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        PrepareFileDialog(dialog, Request);
+    }
+};
+
+std::vector<String> QtDialogs_DescribeFileDialog(const TFileDialogRequest& Request) {
+    TDrawnFileDialog drawn(Request);
+    std::vector<String> words{S(drawn.dialog.windowTitle())};
+    for (QLabel* label : drawn.dialog.findChildren<QLabel*>())
+        if (!label->text().isEmpty()) words.push_back(S(label->text()));
+    for (QPushButton* button : drawn.dialog.findChildren<QPushButton*>())
+        if (!button->text().isEmpty()) words.push_back(S(button->text()));
+    return words;
+}
+
+void QtDialogs_RenderFileDialog(const TFileDialogRequest& Request, TBitmap* Out) {
+    TDrawnFileDialog drawn(Request);
+    drawn.dialog.resize(640, 420);
+    drawn.dialog.show();
+    QApplication::processEvents();
+    QImage image = drawn.dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    drawn.dialog.hide();
+    QImageToBitmap(image, *Out);
+}
+
+// ---- the toolkit's own words ------------------------------------------------------------------
+
+namespace {
+
+// The toolkit's translations installed for the interface language; they belong to the application.
+std::vector<QPointer<QTranslator>> g_toolkitTranslators;
+
+}  // namespace
+
+void SetToolkitDialogLanguage(const String& Locale) {
+    for (QPointer<QTranslator>& t : g_toolkitTranslators) {
+        if (t.isNull()) continue;
+        QCoreApplication::removeTranslator(t);
+        delete t.data();
+    }
+    g_toolkitTranslators.clear();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || Locale.empty()) return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(app);
+    if (translator->load("qtbase_" + Q(Locale), folder) && QCoreApplication::installTranslator(translator))
+        g_toolkitTranslators.push_back(translator);
+    else
+        delete translator;
 }

@@ -27,6 +27,12 @@ std::vector<String> QtDialogs_DescribeMessageBox(const String& Caption, TMsgDlgB
 void QtDialogs_RenderMessageBox(const String& Text, const String& Caption, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                                 TBitmap* Out);
 
+// The words of the file dialog FileDialog shows for Request where the toolkit draws it itself:
+// its title, then its labels and its buttons, without showing it.
+std::vector<String> QtDialogs_DescribeFileDialog(const TFileDialogRequest& Request);
+// Paints that file dialog into Out.
+void QtDialogs_RenderFileDialog(const TFileDialogRequest& Request, TBitmap* Out);
+
 // Shows Menu's visible items as a toolkit popup at a screen point and returns the chosen item
 // (nullptr when dismissed). Owner-drawn menus paint each item through the item's measure and
 // draw events. Defined in QtMenus.cpp.

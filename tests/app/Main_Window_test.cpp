@@ -16,6 +16,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Windows.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/StartUpFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
 
@@ -396,6 +397,60 @@ TEST_F(MainWindowTest, ExitFreesAsClosingDoes) {
     TCloseAction action = caFree;
     window->FormClose(window.get(), action);
     EXPECT_EQ(SetupClipUnSelectBmp, nullptr);
+}
+
+// The keyboard meets the four mode buttons first, and a mode button it reaches describes its
+// mode as hovering over it does (in English the picture, in another language the words).
+TEST_F(MainWindowTest, TheModeButtonsComeFirstAndDescribeThemselvesWhenFocused) {
+    Create();
+    std::vector<TWinControl*> order;
+    window->GetTabOrderList(order);
+    std::vector<String> stops;
+    for (TWinControl* c : order)
+        if (c->GetTabStop() && c->GetVisible() && c->GetEnabled()) stops.push_back(c->GetName());
+    ASSERT_GE(stops.size(), 4u);
+    EXPECT_EQ(std::vector<String>(stops.begin(), stops.begin() + 4),
+              (std::vector<String>{"suiImageButton_Builder", "suiImageButton_Converter", "suiImageButton_Compiler",
+                                   "suiImageButton_Burner"}));
+    window->Show();
+    const std::pair<TsuiImageButton*, TImage*> modes[] = {{window->suiImageButton_Converter, window->Image_Vob},
+                                                          {window->suiImageButton_Burner, window->Image_Burn},
+                                                          {window->suiImageButton_Builder, window->Image_Builder}};
+    for (const auto& [button, picture] : modes) {
+        button->SetFocus();
+        for (TImage* image : {window->Image_Builder, window->Image_Vob, window->Image_Menu, window->Image_Burn})
+            EXPECT_EQ(image->GetVisible(), image == picture) << button->GetName() << " " << image->GetName();
+    }
+    ASSERT_TRUE(Language::LoadLanguageFile("deutsch.INI"));
+    window->suiImageButton_Converter->SetFocus();
+    window->suiImageButton_Builder->SetFocus();
+    EXPECT_EQ(window->Label_Description->GetCaption(), "Deutscher Builder");
+    window->Hide();
+}
+
+// The program as it starts: the main window, the settings window and the clip editor.
+class MainWindowStartUpTest : public testing_vcl::TStartUpTest {
+protected:
+    MainWindowStartUpTest() : TStartUpTest("mainwin_startup") {}
+    void TearDown() override { FreeStartUpWindows(); }
+};
+
+// A settings file that cannot be read is named when the program starts, at the main window's
+// first show, and not again when the main window comes back after a mode.
+TEST_F(MainWindowStartUpTest, AnUnreadableSettingsFileIsNamedAtStartOnce) {
+    OpenProgramFolder("");
+    fs::remove(dir["Option.ini"]);
+    fs::create_directory(dir["Option.ini"]);
+    MakeStartUpWindows();
+    EXPECT_TRUE(ask.Questions.empty()) << "nothing is said while the windows are made";
+    MainWindow->Show();
+    const auto boxes = ask.Of(testing_vcl::TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find(OptionFileName()), String::npos) << boxes[0].Text;
+    MainWindow->Hide();
+    MainWindow->Show();
+    EXPECT_EQ(ask.Questions.size(), 1u);
+    MainWindow->Hide();
 }
 
 }  // namespace

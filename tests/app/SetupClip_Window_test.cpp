@@ -324,6 +324,18 @@ TEST_F(SetupClipWindowTest, ConverterModeHasNoSubtitleIconsNorSubtitleItem) {
     EXPECT_EQ(builderPopup.MenuCaptions.back(), Language::GetMessageText(10));
 }
 
+// Escape closes the editor as its close button does, and as it closes the other dialogs: the
+// project goes with it.
+TEST_F(SetupClipWindowTest, EscapeClosesTheEditorAsItsCloseButtonDoes) {
+    Open(true);
+    Add({Clips()["twenty.mpg"]});
+    ASSERT_EQ(ClipInfo.size(), 1u);
+    ASSERT_TRUE(WaitIdle());
+    testing_vcl::PressKey(W(), VK_ESCAPE);
+    EXPECT_TRUE(testing_vcl::RunUntil([&] { return !W()->GetVisible(); }, 3000));
+    EXPECT_TRUE(ClipInfo.empty()) << "closing discards the project";
+}
+
 // ---- preview ---------------------------------------------------------------------------------------
 
 TEST_F(SetupClipWindowTest, AReleasedHandleShowsItsSecondInTheRowThumbnail) {

@@ -248,6 +248,77 @@ TEST_F(ShippedLanguageTest, MessageBoxesSpeakTheInterfaceLanguage) {
     }
 }
 
+// The toolkit's own file dialog speaks the interface language too: its labels and its buttons
+// ("Look in:", "Cancel") come in the words of the language file's toolkit code.
+TEST_F(ShippedLanguageTest, FileDialogsSpeakTheInterfaceLanguage) {
+    struct Case {
+        const char* file;
+        std::vector<String> words;   // among the dialog's labels and buttons
+    };
+    const Case cases[] = {
+        {"Deutsch.ini", {"Suchen in:", "Datei&name:", "Abbrechen", "&Öffnen"}},
+        {"Francais.ini", {"Voir dans :", "&Nom de fichier :", "Annuler", "&Ouvrir"}},
+        {"English.ini", {"Look in:", "File &name:", "Cancel", "&Open"}},
+    };
+    const fs::path renders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "FileDialogs";
+    fs::create_directories(renders);
+    TFileDialogRequest request;
+    request.Title = "Add Clip(s)...";
+    request.Filter = "Video|*.mpg;*.avi|All|*.*";
+    request.InitialDir = ExePath + "Lang";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Language::LoadLanguageFile(c.file));
+        const std::vector<String> shown = QtDialogs_DescribeFileDialog(request);
+        for (const String& word : c.words)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), word), shown.end())
+                << "\"" << word << "\" is not among: " << testing::PrintToString(shown);
+        TBitmap shot;
+        QtDialogs_RenderFileDialog(request, &shot);
+        EXPECT_GT(shot.GetWidth(), 0);
+        SaveBitmapToPng(shot, (renders / (fs::path(c.file).stem().string() + "_Open.png")).string());
+    }
+}
+
+// The DVD-9 mark over the disc-size bars writes its size as the language does: in English it
+// is its artwork, in French ("8,5 Go") it is not.
+TEST_F(ShippedLanguageTest, TheDvd9MarkWritesItsSizeInTheLanguage) {
+    const String savedExePath = ExePath;
+    ExePath = (fs::path(TEST_PEER_DIR) / ".." / ".." / "dist").string() + "/";   // the drawn pictures
+    auto clips = std::make_unique<TSetupClipWindow>(nullptr);
+    auto source = std::make_unique<TSetupDVDFileWindow>(nullptr);
+    auto menu = std::make_unique<TSetupMenuWindow>(nullptr);
+    const std::vector<TImage*> marks{clips->Image8500, source->Image8500, menu->Image8500};
+    const auto pixels = [](TImage* Mark) {
+        std::vector<COLORREF> all;
+        TBitmap* b = Mark->GetPicture()->GetBitmap();
+        for (int y = 0; y < b->GetHeight(); ++y)
+            for (int x = 0; x < b->GetWidth(); ++x) all.push_back(b->GetPixelColor(x, y));
+        return all;
+    };
+    std::vector<std::vector<COLORREF>> artwork;
+    for (TImage* mark : marks) artwork.push_back(pixels(mark));
+    const auto apply = [&] {
+        clips->ApplyLanguage();
+        source->ApplyLanguage();
+        menu->ApplyLanguage();
+    };
+    const fs::path renders = fs::path(TEST_PEER_DIR) / ".." / ".." / "renders" / "SizeMarks";
+    fs::create_directories(renders);
+    for (const char* file : {"English.ini", "Francais.ini"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(Language::LoadLanguageFile(file));
+        apply();
+        for (size_t i = 0; i < marks.size(); ++i) {
+            ASSERT_FALSE(artwork[i].empty());
+            EXPECT_EQ(pixels(marks[i]) == artwork[i], String(file) == "English.ini") << i;
+            SaveBitmapToPng(*marks[i]->GetPicture()->GetBitmap(),
+                            (renders / (fs::path(file).stem().string() + "_" + std::to_string(i) + ".png")).string());
+        }
+    }
+    ExePath = savedExePath;
+}
+
 // Every word stands whole at its language's size, in its place, whichever languages were
 // chosen before: boxes keep their neighbours' room, values stand after their captions, the
 // chapter list's caption lies below the title band, and Browse keeps its size.

@@ -137,6 +137,47 @@ TEST_F(DeviceWindowTest, TwoDrivesOfOneModelShowTheirAddresses) {
     for (auto [name, path] : titles) EXPECT_EQ(DriveTitle(name, path), name);
 }
 
+// A title too wide for its place keeps the address whole and shortens the name; a name with no
+// room left gives its place to the address's end. Six pixels a character, an ellipsis one.
+TEST(DeviceWindowTitle, TheAddressStaysWholeAndTheNameGivesWay) {
+    const auto width = [](const String& Text) {
+        int n = 0;
+        for (unsigned char c : Text) n += (c & 0xC0) != 0x80;
+        return n * 6;
+    };
+    const struct {
+        const char* name;
+        const char* path;
+        int room;
+        const char* shown;
+    } cases[] = {
+        {"Writer FAKE 1.00", "/dev/sr0", 400, "Writer FAKE 1.00  (/dev/sr0)"},
+        {"Writer FAKE 1.00", "/dev/sr0", 168, "Writer FAKE 1.00  (/dev/sr0)"},
+        {"Writer FAKE 1.00", "/dev/sr0", 167, "Writer FAKE 1.\u2026  (/dev/sr0)"},
+        {"Writer FAKE 1.00", "/dev/sr0", 84, "W\u2026  (/dev/sr0)"},
+        {"Writer FAKE 1.00", "/dev/sr0", 80, "\u2026/dev/sr0)"},
+        {"Writer FAKE 1.00", "stdio:/srv/disc.iso", 60, "\u2026disc.iso)"},
+        {"Writer FAKE 1.00", "", 30, "Writer FAKE 1.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitDriveTitle(c.name, c.path, c.room, width), c.shown) << c.room;
+}
+
+// A long model name and a long address still show the address within the group box; the hint
+// holds the whole title.
+TEST_F(DeviceWindowTest, ALongTitleKeepsItsAddressInsideItsBox) {
+    FakeDrive& drive = Writer(5, 0);
+    drive.product = "DVD+-RW GT80N SuperMulti External";
+    drive.path = "stdio:/srv/burns/disc.iso";
+    Scan();
+    ShowWith(0, [this] {
+        const String caption = window_->lblDriveType->GetCaption();
+        EXPECT_TRUE(caption.ends_with("  (stdio:/srv/burns/disc.iso)")) << caption;
+        EXPECT_LE(window_->lblDriveType->GetLeft() + window_->lblDriveType->GetWidth(), window_->GroupBox1->GetWidth());
+        EXPECT_EQ(window_->lblDriveType->GetHint(), "DVD+-RW GT80N SuperMulti External FAKE 1.00  (stdio:/srv/burns/disc.iso)");
+        Render("device_long_title.png");
+    });
+}
+
 // A DVD-RAM that holds data can be erased here, as the burn asks to erase it; a blank one cannot.
 TEST_F(DeviceWindowTest, AWrittenDvdRamCanBeErased) {
     Writer(6, 2);

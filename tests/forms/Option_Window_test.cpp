@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -302,6 +304,50 @@ TEST_F(OptionWindowTest, UnwritableFileIsReportedNotThrown) {
     EXPECT_FALSE(saved);
     ASSERT_EQ(ask.Of(testing_vcl::TQuestionKind::MessageBox).size(), 1u);
     EXPECT_EQ(ask.Questions.at(0).DlgType, mtError);
+}
+
+// A settings file that is there but cannot be read (a folder or a pipe in its place) is named
+// once, with its reason, when the program asks at start-up: the program runs with its defaults
+// and ends without a second box, leaving the file as it was. A readable or missing file says
+// nothing.
+TEST_F(OptionWindowTest, AnUnreadableSettingsFileIsNamedOnceAndLeftAlone) {
+    const struct {
+        const char* name;
+        std::function<void(const String&)> make;
+        int error;
+    } cases[] = {
+        {"folder", [](const String& p) { std::filesystem::create_directory(p); }, EISDIR},
+        {"pipe", [](const String& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, EINVAL},
+        {"missing", [](const String&) {}, 0},
+        {"readable", [](const String& p) { WriteText(p, "[Option]\nUseDefault=0\n"); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(OptionFileName());
+        c.make(OptionFileName());
+        UILanguage.clear();
+        testing_vcl::TScriptedInteraction ask;
+        testing_vcl::TInstallInteraction installed(ask);
+        auto w = std::make_unique<TOptionWindow>(nullptr);
+        w->AfterConstruction();
+        EXPECT_TRUE(ask.Questions.empty()) << "the window says nothing while it is made";
+        w->TellUnreadableSettings();
+        w->TellUnreadableSettings();
+        if (c.error == 0) {
+            EXPECT_TRUE(ask.Questions.empty());
+            continue;
+        }
+        ASSERT_EQ(ask.Questions.size(), 1u) << "named once";
+        const String text = ask.Questions[0].Text;
+        EXPECT_EQ(text.rfind(Language::GetMessageText(Language::kMsgSettingsNotRead) + OptionFileName(), 0), 0u) << text;
+        EXPECT_NE(text.find(SysErrorMessage(c.error)), String::npos) << text;
+        EXPECT_NE(text.find(Language::GetMessageText(Language::kMsgSettingsLeftAlone)), String::npos) << text;
+        EXPECT_EQ(ask.Questions[0].DlgType, mtWarning);
+        w.reset();   // the program ends: the window saves what it can
+        EXPECT_EQ(ask.Questions.size(), 1u) << "no second box at the end";
+        EXPECT_FALSE(std::filesystem::is_regular_file(OptionFileName())) << "the file is left as it was";
+        std::filesystem::remove_all(OptionFileName());
+    }
 }
 
 // ---- the dialog, shown as the program shows it ------------------------------------------------------

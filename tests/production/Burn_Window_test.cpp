@@ -234,4 +234,29 @@ TEST_F(burnWindow, StopMidBurnCancelsTheBurn) {
     window->Hide();
 }
 
+// Start hands the keyboard to Stop, which takes its place while the run lasts; at the end Start
+// takes it back.
+TEST_F(burnWindow, StartHandsTheFocusToStopAndBack) {
+    fake_starburn::FakeDrive& drive = Writer(13, 0);
+    drive.writeMs = 600;
+    std::ofstream(folder["VIDEO_TS/VIDEO_TS.IFO"]) << std::string(4096, 'i');
+    window->Show();
+    window->suiImageButton_Start->SetFocus();
+    TWinControl* focusedMidBurn = nullptr;
+    TTimer watch(nullptr);
+    watch.SetInterval(20);
+    watch.OnTimer = [&](TObject*) {
+        if (focusedMidBurn == nullptr && IsBurnRunning()) focusedMidBurn = window->GetActiveControl();
+    };
+    watch.SetEnabled(true);
+    window->suiImageButton_StartClick(nullptr);
+    watch.SetEnabled(false);
+    EXPECT_EQ(Log().back(), "<<< Process finish");
+    ASSERT_NE(focusedMidBurn, nullptr);
+    EXPECT_EQ(focusedMidBurn->GetName(), "suiImageButton_Stop");
+    ASSERT_NE(window->GetActiveControl(), nullptr);
+    EXPECT_EQ(window->GetActiveControl()->GetName(), "suiImageButton_Start");
+    window->Hide();
+}
+
 }  // namespace

@@ -7,7 +7,11 @@
 #include <fstream>
 
 #include "core/Language.h"
+#include "core/Pubfunction.h"
 #include "libs/dozezedav/Dozezedav.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win32/Windows.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,6 +51,31 @@ TEST(productionStepFailureText, AFullDiskNamesTheFolderOtherFailuresKeepTheLibra
               Language::GetMessageText(Language::kMsgDiskFull) + "/out/DISC");
     EXPECT_EQ(StepFailureText(DOZEZEDAV_PROGRAM_ERROR, "dvdauthor: ERR: x", "/out/DISC"), "dvdauthor: ERR: x");
     EXPECT_EQ(StepFailureText(DOZEZEDAV_OK, "", "/out/DISC"), "");
+}
+
+// In French the library's own words for each of its results come from the message table, a
+// program's own words stay as it printed them, and sizes are in Mo.
+TEST(productionStepFailureText, TheLibrarysWordsAndTheSizesSpeakTheUsersLanguage) {
+    HMODULE module = LoadLibraryA("dozezedav.dll");
+    ASSERT_NE(module, nullptr);
+    auto errorText = reinterpret_cast<dozezedav_error_text_fn>(GetProcAddress(module, "dozezedav_error_text"));
+    ASSERT_NE(errorText, nullptr);
+    ASSERT_TRUE(Language::LoadLanguageFile("Francais.ini"));
+    TIniFile french(ExePath + "Lang/Francais.ini");
+    for (int code = DOZEZEDAV_BAD_ARGUMENT; code <= DOZEZEDAV_STOPPED; ++code) {
+        if (code == DOZEZEDAV_DISK_FULL) continue;
+        const String words = french.ReadString("Text", IntToStr(Language::kMsgDvdProgramReasons + code), "");
+        EXPECT_FALSE(words.empty()) << code;
+        EXPECT_NE(words, errorText(code)) << code;
+        EXPECT_EQ(StepFailureText(code, std::string("spumux: ") + errorText(code), "/out"), "spumux: " + words) << code;
+    }
+    EXPECT_EQ(StepFailureText(DOZEZEDAV_PROGRAM_FAILED, "dvdauthor: ERR: no video", "/out"), "dvdauthor: ERR: no video");
+    testing_vcl::TTempFolder dir("free space fr");
+    const String noRoom = NoRoomText(dir["DISC"], Int64(1) << 30);
+    EXPECT_NE(noRoom.find(" Mo > "), String::npos) << noRoom;
+    EXPECT_TRUE(noRoom.ends_with(" Mo)")) << noRoom;
+    EXPECT_TRUE(Language::LoadLanguageFile("English.ini"));
+    FreeLibrary(module);
 }
 
 TEST(productionFreeBytes, AFolderNotYetMadeHasItsParentsFreeSpace) {

@@ -15,6 +15,7 @@
 #include "discwindows/Device_Window.h"
 #include "disc/Starburn_control.h"
 #include "productionwindows/Builder_Window.h"
+#include "productionwindows/Burn_Window.h"
 #include "productionwindows/Compiler_Window.h"
 #include "productionwindows/Convert_Window.h"
 #include "tests/disc/FakeSdkFixture.h"
@@ -456,7 +457,9 @@ TEST_F(BurnStepTest, TheFirstDriveWithWriteSpeedsIsSelected) {
     MakeWindow();
     window_->FillDriveList(-1);
     EXPECT_EQ(window_->suiComboBox_Drive->GetItemIndex(), 1);
-    EXPECT_EQ(Items(window_->suiComboBox_Drive), (std::vector<String>{"Writer FAKE 1.00", "Writer FAKE 1.00"}));
+    // One model twice: each with its address.
+    EXPECT_EQ(Items(window_->suiComboBox_Drive), (std::vector<String>{"Writer FAKE 1.00  (" + GetDevicePath(0) + ")",
+                                                                      "Writer FAKE 1.00  (" + GetDevicePath(1) + ")"}));
     EXPECT_TRUE(window_->suiComboBox_Drive->GetEnabled());
     EXPECT_TRUE(window_->suiComboBox_WriteSpeed->GetEnabled());
     const std::vector<String> speeds = Items(window_->suiComboBox_WriteSpeed);
@@ -485,6 +488,46 @@ TEST_F(BurnStepTest, OnlyTheAllInOneWindowStoresTheBurnerWhenItIsCreated) {
         EXPECT_EQ(window->suiComboBox_Drive->GetItemIndex(), 1) << c.which;
         EXPECT_EQ(g_i_BurnerIndex, c.stored) << c.which;
     }
+}
+
+// Every window's drive list tells two drives of one model apart by their addresses (a drive of a
+// model of its own keeps its bare name), and a window shown later preselects the drive the person
+// chose in another, found by its address after a rescan has moved it.
+TEST_F(BurnStepTest, DrivesOfOneModelShowTheirAddressesAndTheChosenOneIsKept) {
+    const bool byName = b_UseSTPI;
+    b_UseSTPI = true;   // the drives' addresses are their device files
+    Writer(kDvdMinusR, kBlank).path = "/dev/sr4";
+    Writer(kDvdMinusR, kBlank).path = "/dev/sr7";
+    auto compiler = std::make_unique<TCompilerWindow>(nullptr);
+    auto burn = std::make_unique<TBurnWindow>(nullptr);
+    MakeWindow();
+    const std::vector<String> both{"Writer FAKE 1.00  (/dev/sr4)", "Writer FAKE 1.00  (/dev/sr7)"};
+    for (TProductionWindow* w : {static_cast<TProductionWindow*>(compiler.get()), static_cast<TProductionWindow*>(burn.get()),
+                                 static_cast<TProductionWindow*>(window_.get())})
+        EXPECT_EQ(Items(w->suiComboBox_Drive), both) << w->GetName();
+
+    burn->SetBurnMode();
+    burn->Show();
+    burn->suiComboBox_Drive->SetItemIndex(1);
+    burn->suiComboBox_DriveChange(nullptr);
+    burn->Close();
+    // A drive of another model comes before the two.
+    auto& drives = fake_starburn::State().drives;
+    drives.insert(drives.begin(), drives.front());
+    drives.front().product = "Other";
+    drives.front().path = "/dev/sr0";
+    drives.front().mediaType = kCdRom;
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        drives[i].name = "CdRom" + std::to_string(i);
+        drives[i].address[3] = static_cast<std::uint8_t>(i + 1);
+    }
+    compiler->SetCompileMode();
+    compiler->Show();
+    EXPECT_EQ(Items(compiler->suiComboBox_Drive),
+              (std::vector<String>{"Other FAKE 1.00", "Writer FAKE 1.00  (/dev/sr4)", "Writer FAKE 1.00  (/dev/sr7)"}));
+    EXPECT_EQ(compiler->suiComboBox_Drive->GetItemIndex(), 2) << "the drive chosen in the burn window";
+    compiler->Close();
+    b_UseSTPI = byName;
 }
 
 TEST_F(BurnStepTest, ADiscWithoutWriteSpeedsShowsUnsupport) {

@@ -32,6 +32,7 @@
 #include "menu/SetupText_Window.h"
 #include "model/CustomClass.h"
 #include "model/SetupClip_WindowRows.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Burn_Window.h"
@@ -296,6 +297,77 @@ TEST_F(EveryTabStop, ReturnAndEscapeKeepTheirMeaningAfterTab) {
         EXPECT_EQ(OptionWindow->ShowModal(), wanted) << key;
         EXPECT_TRUE(onEdit) << key;
     }
+}
+
+// The main window's Tab order begins with the four mode buttons: the keyboard starts at the
+// first one when the window first shows, and the mode it reaches is described as hovering over
+// its button describes it.
+TEST_F(EveryTabStop, TheMainWindowBeginsWithTheModesAndDescribesThem) {
+    MainWindow->SetActiveControl(nullptr);   // as at the program's start
+    ShowOnScreen(MainWindow);
+    MoveTo(0, 0);
+    const std::vector<TWinControl*> stops = TabStops(MainWindow);
+    ASSERT_GE(stops.size(), 4u);
+    const std::pair<TWinControl*, TImage*> modes[] = {{MainWindow->suiImageButton_Builder, MainWindow->Image_Builder},
+                                                      {MainWindow->suiImageButton_Converter, MainWindow->Image_Vob},
+                                                      {MainWindow->suiImageButton_Compiler, MainWindow->Image_Menu},
+                                                      {MainWindow->suiImageButton_Burner, MainWindow->Image_Burn}};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(NameOf(stops[i]), NameOf(modes[i].first)) << i;
+    EXPECT_EQ(NameOf(FocusedStop(MainWindow, stops)), "suiImageButton_Builder") << "the keyboard starts at the first mode";
+    EXPECT_TRUE(MainWindow->Image_Builder->GetVisible());
+    for (int i = 0; i < 20 && FocusedStop(MainWindow, stops) != stops.back(); ++i) Key("Tab");
+    ASSERT_EQ(FocusedStop(MainWindow, stops), stops.back());
+    for (const auto& [button, picture] : modes) {
+        Key("Tab");
+        FocusReaches(MainWindow, stops, button);
+        EXPECT_EQ(NameOf(FocusedStop(MainWindow, stops)), NameOf(button));
+        for (const auto& other : modes)
+            EXPECT_EQ(other.second->GetVisible(), other.second == picture) << NameOf(button) << " shows " << NameOf(other.second);
+    }
+    MainWindow->Hide();
+}
+
+// Start pressed with the keyboard hands the keyboard to Stop, in Start's place, while the run
+// lasts; Start takes it back at the end (the burner, one blank DVD+R on the scripted drive layer).
+TEST_F(EveryTabStop, StartHandsTheKeyboardToStop) {
+    fake_starburn::Reset();
+    ASSERT_TRUE(fake_starburn::RegisterBackend(fake_starburn::FakeApi()));
+    StarBurnSdkUnload();
+    auto& drives = fake_starburn::State().drives;
+    drives.emplace_back();
+    drives.back().name = "CdRom0";
+    drives.back().address[3] = 1;
+    drives.back().mediaType = 13;
+    drives.back().nwaValid = false;
+    drives.back().writeMs = 1500;
+    const fs::path dvd = fs::path(program->Path()) / "keyboard_dvd" / "VIDEO_TS";
+    fs::create_directories(dvd);
+    std::ofstream(dvd / "VIDEO_TS.IFO") << std::string(4096, 'i');
+    BurnWindow->SetBurnMode();
+    BurnWindow->SetBurnSource(true, dvd.string() + "/", 1);
+    ShowOnScreen(BurnWindow);
+    MoveTo(0, 0);
+    const std::vector<TWinControl*> stops = TabStops(BurnWindow);
+    for (int i = 0; i < 30 && FocusedStop(BurnWindow, stops) != BurnWindow->suiImageButton_Start; ++i) Key("Tab");
+    ASSERT_EQ(FocusedStop(BurnWindow, stops), BurnWindow->suiImageButton_Start);
+    String focusedMidRun;
+    TTimer watch(nullptr);
+    watch.SetInterval(20);
+    watch.OnTimer = [&](TObject*) {
+        if (focusedMidRun.empty() && BurnWindow->suiImageButton_Stop->GetVisible())
+            focusedMidRun = NameOf(BurnWindow->GetActiveControl());
+    };
+    watch.SetEnabled(true);
+    Key("space");
+    EXPECT_TRUE(testing_vcl::RunUntil([&] { return !focusedMidRun.empty() && BurnWindow->suiImageButton_Start->GetVisible(); }, 20000));
+    watch.SetEnabled(false);
+    EXPECT_EQ(focusedMidRun, "suiImageButton_Stop");
+    EXPECT_EQ(NameOf(BurnWindow->GetActiveControl()), "suiImageButton_Start");
+    BurnWindow->Hide();
+    fs::remove_all(dvd.parent_path());
+    CDevice::Devices().clear();
+    StarBurnSdkUnload();
+    Win32_UnregisterModule("starburn.dll");
 }
 
 }  // namespace
