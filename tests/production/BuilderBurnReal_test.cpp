@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "model/CustomClass.h"
 #include "core/Pubfunction.h"
 #include "disc/Cdvddevice.h"
 #include "disc/StarBurnSdk.h"
 #include "disc/Starburn_control.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "productionwindows/Builder_Window.h"
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -160,6 +162,93 @@ TEST_F(productionFileDriveBurn, AFileDriveThatCannotBeWrittenEndsWrong) {
     // A drive file inside a file: no user, root included, can make it.
     EXPECT_FALSE(BurnTo(work_["plain file"] + "/disc.iso", videoTs + "/"));
     EXPECT_EQ(LastLine(), "<<< Burning process wrong");
+}
+
+// Every line of the run's log.
+std::vector<String> LogOf(TBuilderWindow& Window) {
+    std::vector<String> lines;
+    TStrings* log = Window.Memo_Msg->GetLines();
+    for (int i = 0; i < log->Count(); ++i) lines.push_back(log->Strings(i));
+    return lines;
+}
+
+// A drive that fails while it writes (/dev/full takes no byte): the run never says the burn
+// finished; the drive's reason comes in the log, before the result line, and in an error box.
+TEST_F(productionFileDriveBurn, ADriveThatFailsMidWriteSaysWhyAndNeverFinish) {
+    const std::string videoTs = work_["DVD_DISC/VIDEO_TS"];
+    fs::create_directories(videoTs);
+    std::ofstream(videoTs + "/VIDEO_TS.IFO") << std::string(2048, '\0');
+    std::ofstream(videoTs + "/VTS_01_1.VOB").close();
+    fs::resize_file(videoTs + "/VTS_01_1.VOB", 8 * 1024 * 1024);
+    EXPECT_FALSE(BurnTo("/dev/full", videoTs + "/"));
+    const std::vector<String> log = LogOf(*window_);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back(), "<<< Burning process wrong");
+    const String reason = log[log.size() - 2];
+    ASSERT_EQ(reason.rfind("Reason: ", 0), 0u) << reason;
+    EXPECT_GT(reason.size(), String("Reason: ").size());
+    for (const String& line : log) EXPECT_NE(line, "<<< Burn DVD disc finish");
+    const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, "Can not create burning process! -- " + reason.substr(String("Reason: ").size()));
+    EXPECT_EQ(boxes[0].DlgType, mtError);
+}
+
+// A DVD folder with a link that leads out of it is not burned: the link is named in the log and
+// the box, and nothing of the file it points at reaches the drive.
+TEST_F(productionFileDriveBurn, AFolderWithALinkLeadingOutIsRefusedNamingTheLink) {
+    const std::string videoTs = work_["DVD_DISC/VIDEO_TS"];
+    fs::create_directories(videoTs);
+    std::ofstream(videoTs + "/VIDEO_TS.IFO") << std::string(2048, '\0');
+    std::ofstream(work_["private.txt"]) << "PRIVATE-BYTES-OF-ANOTHER-FILE";
+    fs::create_symlink(work_["private.txt"], videoTs + "/VTS_01_1.VOB");
+    const std::string image = work_["linked.iso"];
+    EXPECT_FALSE(BurnTo(image, videoTs + "/"));
+    const std::vector<String> log = LogOf(*window_);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back(), "<<< Burning process wrong");
+    EXPECT_NE(log[log.size() - 2].find("'VIDEO_TS/VTS_01_1.VOB' is a link to"), String::npos) << log[log.size() - 2];
+    EXPECT_NE(log[log.size() - 2].find("not burned"), String::npos) << log[log.size() - 2];
+    for (const String& line : log) EXPECT_NE(line, "<<< Burn DVD disc finish");
+    const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find("VIDEO_TS/VTS_01_1.VOB"), String::npos) << boxes[0].Text;
+    std::ifstream written(image, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("PRIVATE-BYTES"), std::string::npos);
+}
+
+// Stop answered Yes while a file drive is being written: the run ends as a Stop ends every
+// step, and never says the burn finished.
+TEST_F(productionFileDriveBurn, StopMidBurnEndsWithUserAbortNeverFinish) {
+    const std::string videoTs = work_["DVD_DISC/VIDEO_TS"];
+    fs::create_directories(videoTs);
+    std::ofstream(videoTs + "/VIDEO_TS.IFO") << std::string(2048, '\0');
+    std::ofstream(videoTs + "/VTS_01_1.VOB").close();
+    fs::resize_file(videoTs + "/VTS_01_1.VOB", std::uintmax_t{1536} * 1024 * 1024);   // sparse
+    bool stopped = false;
+    TTimer watch(nullptr);
+    watch.SetInterval(20);
+    watch.OnTimer = [&](TObject*) {
+        if (stopped || !IsBurnRunning()) return;
+        stopped = true;
+        ask_.MessageAnswers.push_back(mrYes);
+        window_->suiImageButton_StopClick(nullptr);
+    };
+    watch.SetEnabled(true);
+    EXPECT_FALSE(BurnTo(work_["stopped.iso"], videoTs + "/"));
+    watch.SetEnabled(false);
+    ASSERT_TRUE(stopped);
+    const std::vector<String> log = LogOf(*window_);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "<<< User abort");
+    for (const String& line : log) {
+        EXPECT_NE(line, "<<< Burn DVD disc finish");
+        EXPECT_EQ(line.rfind("Reason: ", 0), String::npos) << "a Stop is no failure: " << line;
+    }
+    const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u) << "only the Stop question";
+    EXPECT_EQ(boxes[0].Text, "Do you want to stop process?");
 }
 
 }  // namespace

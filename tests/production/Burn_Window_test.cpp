@@ -206,8 +206,8 @@ TEST_F(burnWindow, ABurnEndsWithTheBurnLineAndProcessFinish) {
     window->Hide();
 }
 
-// Stop answered Yes mid-burn ends the write: no session is closed, the run ends with the
-// cancel line, and the window is idle again.
+// Stop answered Yes mid-burn ends the write: no session is closed, the run ends as a Stop ends
+// every step, never with the burn's "finish" line, and the window is idle again.
 TEST_F(burnWindow, StopMidBurnCancelsTheBurn) {
     fake_starburn::FakeDrive& drive = Writer(13, 0);
     drive.writeMs = 60000;
@@ -228,7 +228,8 @@ TEST_F(burnWindow, StopMidBurnCancelsTheBurn) {
     watch.SetEnabled(false);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(Boxes(), std::vector<String>{"Do you want to stop process?"});
-    EXPECT_EQ(Log().back(), "<<< User cancels burning process");
+    EXPECT_EQ(Log().back(), "<<< User abort");
+    for (const String& line : Log()) EXPECT_NE(line, "<<< Burn DVD disc finish");
     EXPECT_EQ(drive.closes, 0);
     EXPECT_TRUE(window->suiImageButton_Start->GetVisible());
     window->Hide();
