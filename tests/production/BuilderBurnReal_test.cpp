@@ -3,10 +3,17 @@
 // stays in build/e2e/builder/ for a person to open.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "model/CustomClass.h"
@@ -16,6 +23,7 @@
 #include "disc/Starburn_control.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "productionwindows/Builder_Window.h"
+#include "tests/libs/starburn/DvdFolderFixture.h"
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
@@ -164,6 +172,17 @@ TEST_F(productionFileDriveBurn, AFileDriveThatCannotBeWrittenEndsWrong) {
     EXPECT_EQ(LastLine(), "<<< Burning process wrong");
 }
 
+std::size_t ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+bool ThreadsBackTo(std::size_t Count) {
+    for (int i = 0; i < 100 && ThreadCount() > Count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ThreadCount() <= Count;
+}
+
 // Every line of the run's log.
 std::vector<String> LogOf(TBuilderWindow& Window) {
     std::vector<String> lines;
@@ -175,18 +194,21 @@ std::vector<String> LogOf(TBuilderWindow& Window) {
 // A drive that fails while it writes (/dev/full takes no byte): the run never says the burn
 // finished; the drive's reason comes in the log, before the result line, and in an error box.
 TEST_F(productionFileDriveBurn, ADriveThatFailsMidWriteSaysWhyAndNeverFinish) {
-    const std::string videoTs = work_["DVD_DISC/VIDEO_TS"];
-    fs::create_directories(videoTs);
-    std::ofstream(videoTs + "/VIDEO_TS.IFO") << std::string(2048, '\0');
-    std::ofstream(videoTs + "/VTS_01_1.VOB").close();
-    fs::resize_file(videoTs + "/VTS_01_1.VOB", 8 * 1024 * 1024);
-    EXPECT_FALSE(BurnTo("/dev/full", videoTs + "/"));
+    const std::string dvd = starburn_test::MakeDvdFolder(work_.Path());
+    ASSERT_FALSE(dvd.empty()) << "ffmpeg or dvdauthor failed";
+    const std::size_t threadsBefore = ThreadCount();
+    EXPECT_FALSE(BurnTo("/dev/full", dvd + "/VIDEO_TS/"));
+    // The burning library's own threads end soon after a failed write (and before the module
+    // may be unloaded).
+    EXPECT_TRUE(ThreadsBackTo(threadsBefore));
     const std::vector<String> log = LogOf(*window_);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back(), "<<< Burning process wrong");
     const String reason = log[log.size() - 2];
     ASSERT_EQ(reason.rfind("Reason: ", 0), 0u) << reason;
+    EXPECT_EQ(reason.find("genisoimage"), String::npos) << "the drive failed, not the image: " << reason;
     EXPECT_GT(reason.size(), String("Reason: ").size());
+    RecordProperty("reason", reason);
     for (const String& line : log) EXPECT_NE(line, "<<< Burn DVD disc finish");
     const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
@@ -218,26 +240,51 @@ TEST_F(productionFileDriveBurn, AFolderWithALinkLeadingOutIsRefusedNamingTheLink
     EXPECT_EQ(bytes.find("PRIVATE-BYTES"), std::string::npos);
 }
 
-// Stop answered Yes while a file drive is being written: the run ends as a Stop ends every
-// step, and never says the burn finished.
+// Stop answered Yes while the drive is being written (a pipe the test drains slowly, so the
+// write is still going): the run ends as a Stop ends every step, and never says the burn
+// finished.
 TEST_F(productionFileDriveBurn, StopMidBurnEndsWithUserAbortNeverFinish) {
-    const std::string videoTs = work_["DVD_DISC/VIDEO_TS"];
-    fs::create_directories(videoTs);
-    std::ofstream(videoTs + "/VIDEO_TS.IFO") << std::string(2048, '\0');
-    std::ofstream(videoTs + "/VTS_01_1.VOB").close();
-    fs::resize_file(videoTs + "/VTS_01_1.VOB", std::uintmax_t{1536} * 1024 * 1024);   // sparse
+    const std::string dvd = starburn_test::MakeDvdFolder(work_.Path());
+    ASSERT_FALSE(dvd.empty()) << "ffmpeg or dvdauthor failed";
+    const std::string pipe = work_["slow drive"];
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The far end takes the pipe each time the drive is opened (the scan, the grab, the write).
+    std::atomic<long long> taken{0};
+    std::atomic<bool> done{false}, finished{false};
+    std::thread drive([&] {
+        std::vector<char> buffer(16384);
+        while (!done.load()) {
+            const int fd = ::open(pipe.c_str(), O_RDONLY);
+            if (fd < 0) break;
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+                taken += n;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            ::close(fd);
+        }
+        finished = true;
+    });
     bool stopped = false;
     TTimer watch(nullptr);
     watch.SetInterval(20);
     watch.OnTimer = [&](TObject*) {
-        if (stopped || !IsBurnRunning()) return;
+        if (stopped || !IsBurnRunning() || taken.load() == 0) return;
         stopped = true;
         ask_.MessageAnswers.push_back(mrYes);
         window_->suiImageButton_StopClick(nullptr);
     };
     watch.SetEnabled(true);
-    EXPECT_FALSE(BurnTo(work_["stopped.iso"], videoTs + "/"));
+    const std::size_t threadsBefore = ThreadCount();
+    EXPECT_FALSE(BurnTo(pipe, dvd + "/VIDEO_TS/"));
     watch.SetEnabled(false);
+    // Whatever became of the burn, the drive's far end is let go.
+    done = true;
+    while (!finished.load()) {
+        if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    drive.join();
+    EXPECT_TRUE(ThreadsBackTo(threadsBefore - 1));   // less the drive's far end
     ASSERT_TRUE(stopped);
     const std::vector<String> log = LogOf(*window_);
     ASSERT_FALSE(log.empty());
