@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "forms/FormBuilder.h"
+#include "forms/NameRefusal.h"
 #include "forms/Option_Window.h"
 #include "forms/Progress_Window.h"
 #include "forms/ResPictures.h"
@@ -452,6 +453,7 @@ void TSetupClipWindow::AddFiles() {
     std::vector<String> files;
     for (int i = 0; i < OpenDialog->GetFiles()->Count(); ++i) files.push_back(OpenDialog->GetFiles()->Strings(i));
     if (files.empty() && !OpenDialog->GetFileName().empty()) files.push_back(OpenDialog->GetFileName());
+    files = KeepUsableNames(files);
     i_ChosenFileCount = static_cast<int>(files.size());
     b_Busy = true;
     // Each file still loads and frees the library; held for the batch, it stays in memory in

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "forms/FormBuilder.h"
+#include "forms/NameRefusal.h"
 #include "forms/Progress_Window.h"
 #include "forms/ResPictures.h"
 #include "core/Language.h"
@@ -170,6 +172,7 @@ void TSetupDVDFileWindow::suiImageButton_FolderClick(TObject*) {
     String chosen;
     if (!SelectDirectory(Language::GetMessageText(Language::kMsgSelectOutputFolder), "MyComputer", chosen)) return;
     SetCurrentDir(ExePath);
+    if (RefuseUnusableName(chosen)) return;
     const String path = IncludeTrailingPathDelimiter(chosen);
     Update();
     const String tail = path.size() >= kVideoTsTail.size() ? path.substr(path.size() - kVideoTsTail.size()) : path;
@@ -241,6 +244,7 @@ void TSetupDVDFileWindow::suiImageButton_FileClick(TObject*) {
     std::vector<String> files;
     for (int i = 0; i < OpenDialog->GetFiles()->Count(); ++i) files.push_back(OpenDialog->GetFiles()->Strings(i));
     if (files.empty() && !OpenDialog->GetFileName().empty()) files.push_back(OpenDialog->GetFileName());
+    files = KeepUsableNames(files);
     b_Busy = true;
     if (files.size() > 1) {
         ProgressWindow = new TProgressWindow(this);
@@ -262,7 +266,9 @@ void TSetupDVDFileWindow::suiImageButton_FileClick(TObject*) {
 void TSetupDVDFileWindow::AddVobsFromFolder(const String& Folder) {
     auto files = std::make_unique<TStringList>();
     ListFiles(Folder, "vob", files.get());
-    for (int i = 0; i < files->Count(); ++i) AddVobFile(files->Strings(i));
+    std::vector<String> found;
+    for (int i = 0; i < files->Count(); ++i) found.push_back(files->Strings(i));
+    for (const String& file : KeepUsableNames(found)) AddVobFile(file);
 }
 
 void TSetupDVDFileWindow::AddVobFile(const String& Path) {

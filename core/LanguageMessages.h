@@ -173,6 +173,8 @@ enum TMessageId : int {
     kMsgNotARegularFile = 225,              // "This is no file the program can read (a folder, a pipe or a device..."
     kMsgDiskFull = 226,                     // "The disk is full, the step could not write all it had to: "
     kMsgDiskTooFull = 227,                  // "Not enough free space on the disk for this step, free some space or..."
+    kMsgUnusableName = 230,                 // "This name can not be used: it is not UTF-8 text, or it holds control ch..."
+    kMsgWorkFolderNotPrivate = 231,         // "The work folder is not yours alone (another user owns it or may write i..."
     kMsgBurnerInUse = 240,                  // "The burner is in use by another program (a disc the desktop mounted..."
     kMsgSettingsNotRead = 260,              // "The settings could not be read from "
     kMsgSettingsLeftAlone = 261,            // "The program runs with its default settings and leaves the file as i..."

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ChosenName.h"
 #include "core/LanguageMessages.h"
 #include "libs/resize/ResizeDll.h"
 #include "platform/vcl/SysUtils.h"
@@ -228,10 +229,11 @@ int GetWindowsVersion() {
 
 namespace {
 
-// A folder that exists, or whose last level can be made because its parent exists.
+// A folder that exists, or whose last level can be made because its parent exists. Made, it is
+// the user's output folder: others may read what the user asked for, as the umask says.
 bool ExistsOrCreatable(const String& Folder) {
     if (DirectoryExists(Folder)) return true;
-    return CreatePrivateFolder(Folder);
+    return CreateUserFolder(Folder);
 }
 
 // A drive letter with its colon, or an absolute path: a relative word names no drive, and would
@@ -256,6 +258,18 @@ String HomeRoot() {
 bool CreatePrivateFolder(const String& Folder) {
     const String folder = ExcludeTrailingPathDelimiter(Folder);
     return !folder.empty() && ::mkdir(folder.c_str(), 0700) == 0;
+}
+
+bool CreateUserFolder(const String& Folder) {
+    const String folder = ExcludeTrailingPathDelimiter(Folder);
+    return !folder.empty() && ::mkdir(folder.c_str(), 0777) == 0;
+}
+
+bool IsPrivateFolder(const String& Folder) {
+    struct stat st {};
+    const String folder = ExcludeTrailingPathDelimiter(Folder);
+    return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool ForcePrivateFolders(const String& Folder) {
@@ -349,17 +363,6 @@ bool IsInWorkFolder(const String& Folder) {
     return false;
 }
 
-namespace {
-
-// A folder of this user's alone: owned by the user and writable by nobody else.
-bool IsPrivateFolder(const String& Folder) {
-    struct stat st {};
-    return ::lstat(Folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-}  // namespace
-
 String InstanceLockFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/' &&
                                                                 IsPrivateFolder(runtime))
@@ -401,6 +404,7 @@ bool CanStoreInSettings(const String& Text) { return Text.find_first_of("\r\n") 
 
 int OutputFolderRefusal(const String& Folder) {
     if (!CanStoreInSettings(Folder)) return Language::kMsgFolderNameHasLineBreak;
+    if (!ChosenName::IsUsable(Folder)) return Language::kMsgUnusableName;
     if (IsInWorkFolder(Folder)) return Language::kMsgOutputIsWorkFolder;
     return 0;
 }

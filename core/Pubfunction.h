@@ -117,6 +117,11 @@ String GetTempFolder(const String& Path);
 // program writes there while it works is nobody else's to read or replace. False when it
 // can't be made, or is there already.
 bool CreatePrivateFolder(const String& Folder);
+// Makes the folder (its last level) as the user makes any folder: its mode is what the umask
+// leaves of 0777. For what the user asked for (the output folder), which others may need to read.
+bool CreateUserFolder(const String& Folder);
+// The folder is a real folder (not a link) of the effective user, writable by nobody else.
+bool IsPrivateFolder(const String& Folder);
 // The folder and every missing level above it, each made private; true when it is there.
 bool ForcePrivateFolders(const String& Folder);
 // Where the production windows keep their work files, in the order they are tried: beside the

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 struct TSpeed {
@@ -132,6 +133,9 @@ public:
     // ended; BurnDVDVideo then fails and WasBurnCancelled says why.
     void CancelBurn();
     bool WasBurnCancelled() const { return m_CancelBurn.load(); }
+    // Why the last BurnDVDVideo failed, in the burning library's words; "" after a success or
+    // when the library said nothing.
+    const std::string& GetBurnFailure() const { return m_BurnFailure; }
     // Before a burn starts: a cancel of an earlier one is forgotten.
     void ForgetBurnCancel();
     static void DVDVideoBurnCallback(std::uint32_t code, void* context, void* first, void* second);
@@ -176,6 +180,7 @@ private:
     void CalibratePower(const TBurnParams& params);
     bool WriteTree(const TBurnParams& params, StarBurnDVDVideo* video);
     bool BurnCancelledBeforeWrite();
+    bool BurnFolder(TBurnParams& params, const char* folder);
     static void CancelWrite(StarBurnGrabber* grabber);
     void SetWritingGrabber(StarBurnGrabber* grabber);
     bool CloseSession(const TBurnParams& params);
@@ -195,6 +200,7 @@ private:
     TAccessMode m_AccessMode = TAccessMode::ScsiAddress;
     StarBurnGrabber* m_Grabber = nullptr;
     std::atomic<bool> m_CancelBurn{false};
+    std::string m_BurnFailure;
     std::mutex m_WritingLock;                    // guards the next member against a cancel
     StarBurnGrabber* m_WritingGrabber = nullptr;   // the grabber of the running write
     bool m_Held = false;   // Lock took the drive until Release

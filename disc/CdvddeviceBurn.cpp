@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -28,13 +29,28 @@ std::uint32_t Read32(void* at) {
 
 void Trace(const char* text) { Log(LOG_CHANNEL_TRACE, LOG_LEVEL_INFO, "%s", text); }
 void Status(const char* text) { Log(LOG_CHANNEL_STATUS, LOG_LEVEL_INFO, "%s", text); }
-void StatusError(const char* text) { Log(LOG_CHANNEL_STATUS, LOG_LEVEL_ERROR, "%s", text); }
+// The last error status line of this thread's burn: its reason when the library gave none.
+thread_local std::string lastStatusError;
+
+void StatusError(const char* text) {
+    lastStatusError = text;
+    Log(LOG_CHANNEL_STATUS, LOG_LEVEL_ERROR, "%s", text);
+}
 
 }  // namespace
 
 // ---- burning --------------------------------------------------------------------------------
 
 bool CDevice::BurnDVDVideo(TBurnParams& params, const char* folder) {
+    m_BurnFailure.clear();
+    lastStatusError.clear();
+    bool ok = BurnFolder(params, folder);
+    // The drive's (or the image's) own words, kept for the person: later calls overwrite the text.
+    if (!ok) m_BurnFailure = m_ExceptionText[0] != '\0' ? std::string(m_ExceptionText) : lastStatusError;
+    return ok;
+}
+
+bool CDevice::BurnFolder(TBurnParams& params, const char* folder) {
     Status("Started");
     StarBurnDVDVideo* video = nullptr;
     const StarBurnApi* sdk = StarBurnSdk();

@@ -29,6 +29,7 @@ struct Facade {
     CDevice* current = nullptr;   // into the device list; cleared by every scan
     CDevice* burning = nullptr;   // the device of the running burn
     bool burnCancelled = false;   // the last burn was cancelled
+    std::string burnFailure;      // why the last burn failed, as the drive said
     bool currentInUse = false;    // the last SelectDevice found the drive held by another program
     std::atomic<int> lastResult{0};
     std::string dvdFolder;
@@ -186,10 +187,11 @@ std::int64_t SizeOfTree(const fs::path& folder) {
             total += SizeOfTree(it->path());
             continue;
         }
-        std::ifstream file(it->path(), std::ios::binary | std::ios::ate);
-        if (!file) continue;
-        auto size = static_cast<std::int64_t>(file.tellg());
-        if (size > 0) total += size;
+        // Only files count: a device or a pipe (perhaps behind a link) is never opened, as
+        // opening a pipe would wait for a writer that may never come.
+        if (!fs::is_regular_file(it->status(entryError))) continue;
+        const std::uintmax_t size = fs::file_size(it->path(), entryError);
+        if (!entryError) total += static_cast<std::int64_t>(size);
     }
     return total;
 }
@@ -287,6 +289,11 @@ int SelectDevice(int index) {
     auto& s = State();
     CDevice* device = IsBurnerBusy() ? nullptr : DeviceAt(index);
     s.currentInUse = false;
+    // A burn's outcome belongs to that burn: the next one starts with none.
+    if (!IsBurnerBusy()) {
+        s.burnCancelled = false;
+        s.burnFailure.clear();
+    }
     if (!device) return SELECT_DEVICE_FAILED;
     TDriveJob job(device);
     s.current = device;
@@ -343,6 +350,7 @@ bool BurnDVD() {
     auto& s = State();
     CDevice* device = s.current;
     s.burnCancelled = false;
+    s.burnFailure.clear();
     if (!device || !BeginOperation()) return false;
     s.burnParams.SendOPC = 1;
     s.burnParams.TestWrite = 0;
@@ -363,6 +371,7 @@ bool BurnDVD() {
     JoinWorkers();   // both have posted their last message now
     s.burning = nullptr;
     s.burnCancelled = s.lastResult == 0 && device->WasBurnCancelled();
+    if (s.lastResult == 0 && !s.burnCancelled) s.burnFailure = device->GetBurnFailure();
     device->Release();
     return s.lastResult != 0;
 }
@@ -377,6 +386,8 @@ bool CancelBurn() {
 bool IsBurnRunning() { return State().burning != nullptr; }
 
 bool WasBurnCancelled() { return State().burnCancelled; }
+
+std::string GetBurnFailureText() { return State().burnFailure; }
 
 bool EraseDisc() {
     auto& s = State();

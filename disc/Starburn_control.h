@@ -57,6 +57,9 @@ bool CancelBurn();
 bool IsBurnRunning();
 // The last BurnDVD was cancelled by CancelBurn.
 bool WasBurnCancelled();
+// Why the last BurnDVD failed, in the drive's words; "" after a success, a cancel, or a failure
+// that gave no words.
+std::string GetBurnFailureText();
 // Erases at the highest write speed; false when there is none or an operation is running.
 bool EraseDisc();
 bool EjectDisc();

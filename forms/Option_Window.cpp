@@ -2,6 +2,7 @@
 
 #include "forms/FormBuilder.h"
 #include "forms/ResPictures.h"
+#include "core/ChosenName.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "core/UserLanguage.h"
@@ -508,7 +509,7 @@ void TOptionWindow::suiImageButton_BrowseClick(TObject*) {
     if (!chosen) return;
     Repaint();
     if (int refusal = Pubfunction::OutputFolderRefusal(folder); refusal != 0) {
-        MessageDlg(Language::GetMessageText(refusal) + folder, mtInformation, TMsgDlgButtons{mbOK});
+        MessageDlg(Language::GetMessageText(refusal) + ChosenName::Readable(folder), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
     suiEdit_OutputFolder->SetText(Pubfunction::GetTempFolder(folder));

@@ -6,6 +6,7 @@
 
 #include "model/CustomClass.h"
 #include "core/Language.h"
+#include "forms/NameRefusal.h"
 #include "forms/Progress_Window.h"
 #include "core/Pubfunction.h"
 #include "model/VobClip.h"
@@ -28,6 +29,7 @@ void TSetupMenuWindow::AddFiles() {
     std::vector<String> files;
     for (int i = 0; i < OpenDialog->GetFiles()->Count(); ++i) files.push_back(OpenDialog->GetFiles()->Strings(i));
     SetCurrentDir(ExePath);
+    files = KeepUsableNames(files);
     UnloadFrameLibrary();
     Repaint();
 

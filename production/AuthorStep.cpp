@@ -41,6 +41,7 @@ bool TProductionRun::WriteAuthorXml() {
 
 TStepEnd TProductionRun::AuthorDVD() {
     m_host.Log(Language::GetMessageText(Language::kMsgStartAuthorFile));
+    NoteWorkFolder();
     if (!WriteAuthorXml()) return {kIdleAuthorParameter};
     m_host.Log(Language::GetMessageText(Language::kMsgStartAuthorDirectory));
     const int r = RunAuthorThread();

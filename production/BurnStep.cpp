@@ -13,7 +13,7 @@ namespace {
 constexpr std::int64_t kBurnHeadroomBytes = 52428800;
 
 // Results of BurnFolder.
-enum TBurnFolderResult : int { kBurnFailed = 0, kBurnt = 1, kNotBlank = 2, kBadMedia = 3, kTooSmall = 4 };
+enum TBurnFolderResult : int { kBurnFailed = 0, kBurnt = 1, kNotBlank = 2, kBadMedia = 3, kTooSmall = 4, kBurnStopped = 5 };
 
 String Text(int Message) { return Language::GetMessageText(Message); }
 
@@ -57,7 +57,16 @@ int TProductionRun::BurnFolder(const String& Folder, int Drive, int Speed) {
     // The burn's last notification may still be queued: it belongs before the result line.
     Application->ProcessMessages();
     EjectDisc();
-    return burnt ? kBurnt : kBurnFailed;
+    if (burnt) return kBurnt;
+    if (WasBurnCancelled()) return kBurnStopped;
+    TellBurnProblem(GetBurnFailureText());
+    return kBurnFailed;
+}
+
+// A burn that failed on the way names why, in the log and in a box.
+void TProductionRun::TellBurnProblem(const String& Reason) {
+    if (!Reason.empty()) m_host.Log(Text(Language::kMsgReason) + Reason);
+    m_host.TellBurnProblem(Text(Language::kMsgCannotCreateBurning) + Reason);
 }
 
 // One round per disc examined: a disc swapped or erased is examined anew by the next round. The
@@ -85,7 +94,9 @@ TStepEnd TProductionRun::BurnDisc(const String& Folder, int Drive, int Speed) {
             }
             case kBadMedia: question = Language::kMsgUnusableDisc; break;
             case kTooSmall: question = Language::kMsgDiscTooSmall; break;
-            default: return {WasBurnCancelled() ? kIdleBurnCancelled : kIdleBurnFailed};
+            // A Stop ends the run as a Stop does in every step.
+            case kBurnStopped: return {kIdleUserAbort};
+            default: return {kIdleBurnFailed};
         }
         if (!TryAnotherDisc(question)) return {kIdleBurnCancelled};
         eraseAgreed = false;   // another disc

@@ -1,10 +1,13 @@
 #include "production/ClipConversion.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
+#include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -56,18 +59,60 @@ int ProgressPixels(int Percent) {
     return static_cast<int>(static_cast<double>(std::clamp(Percent, 0, 100)) * static_cast<double>(factor));
 }
 
+namespace {
+
+// Judged with the ids the program acts with, as the files will be made.
+bool TakesNewFiles(const String& Folder) { return ::faccessat(AT_FDCWD, Folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0; }
+
+}  // namespace
+
 bool FolderIsWritable(const String& Folder) {
     if (Folder.empty()) return false;
-    if (!DirectoryExists(Folder)) Pubfunction::CreatePrivateFolder(Folder);
-    return DirectoryExists(Folder) && ::access(Folder.c_str(), W_OK | X_OK) == 0;
+    if (!DirectoryExists(Folder)) Pubfunction::CreateUserFolder(Folder);
+    return DirectoryExists(Folder) && TakesNewFiles(Folder);
 }
+
+namespace {
+
+// A folder of the user's own under the system's temporary folder, made once for the program's
+// life and made anew should it have gone (or stopped being private); "" when none can be made.
+String PrivateTempFolder() {
+    static String made;
+    if (!made.empty() && Pubfunction::IsPrivateFolder(made)) return made;
+    const char* tmp = std::getenv("TMPDIR");
+    String pattern = String(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/QuelloxDOZEzedav-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    made = ::mkdtemp(buffer.data()) != nullptr ? IncludeTrailingPathDelimiter(buffer.data()) : String();
+    return made;
+}
+
+}  // namespace
 
 String ChooseWorkFolder(const String& ProgramFolder) {
     const std::vector<String> places = Pubfunction::WorkFolderPlaces(ProgramFolder);
+    bool passedOver = false;
     for (const String& folder : places) {
         // Only the user's cache is made with its parents; beside the program one level is made.
-        if (folder != places.front()) Pubfunction::ForcePrivateFolders(folder);
-        if (FolderIsWritable(folder)) return folder;
+        if (folder != places.front())
+            Pubfunction::ForcePrivateFolders(folder);
+        else if (!DirectoryExists(folder))
+            Pubfunction::CreatePrivateFolder(folder);
+        if (!DirectoryExists(folder)) continue;
+        // Another user who owns the folder, or may write in it, could plant links where the
+        // work files go, or read them: such a folder is not used.
+        if (!Pubfunction::IsPrivateFolder(folder)) {
+            passedOver = true;
+            continue;
+        }
+        if (TakesNewFiles(folder)) return folder;
     }
-    return "";
+    return passedOver ? PrivateTempFolder() : String();
+}
+
+String WorkFolderNote(const String& ProgramFolder, const String& WorkFolder) {
+    if (WorkFolder.empty()) return "";
+    for (const String& place : Pubfunction::WorkFolderPlaces(ProgramFolder))
+        if (place == WorkFolder) return "";
+    return Language::GetMessageText(Language::kMsgWorkFolderNotPrivate) + WorkFolder;
 }

@@ -1,6 +1,8 @@
 #include "production/MenuFiles.h"
 
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "production/NewFile.h"
 #include "production/MenuXml.h"
 
 #include <memory>
@@ -11,12 +13,14 @@ namespace {
 bool SaveBmp(TBitmap* Picture, const String& FileName) {
     std::unique_ptr<TBitmap> owned(Picture);
     if (!owned) return false;
+    TMemoryStream bytes;
     try {
-        owned->SaveToFile(FileName);
+        owned->SaveToStream(&bytes);
     } catch (const std::exception&) {
         return false;
     }
-    return FileExists(FileName);
+    const std::vector<Byte>& data = bytes.Data();
+    return WriteNewFile(FileName, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 bool AllThere(const TMenuFiles& Files) {

@@ -105,6 +105,7 @@ TStepEnd TProductionRun::EncodeAndMuxMenu(TIdleReason ConvertFailed, TIdleReason
 }
 
 TStepEnd TProductionRun::CreateTitleMenu() {
+    NoteWorkFolder();
     if (Parameters.b_TitleMenu) {
         s_MenuMusic = Parameters.s_TitleMusic;
         const TMenuFiles files = TitleMenuFiles(Parameters.s_TempFolder);

@@ -28,6 +28,7 @@ void RemoveFileForce(const String& Path) {
 
 TStepEnd TProductionRun::MuxSubtitles() {
     m_host.Log(Language::GetMessageText(Language::kMsgStartMux));
+    NoteWorkFolder();
     SubtitledVobs.clear();
     for (TClipInfo* clip : Parameters.Clips) {
         const int r = PrepareSubtitleMux(clip);

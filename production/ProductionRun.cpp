@@ -8,6 +8,7 @@
 #include "core/Pubfunction.h"
 #include "disc/Starburn_control.h"
 #include "platform/vcl/Forms.h"
+#include "production/ClipConversion.h"
 #include "production/FreeSpace.h"
 
 TProductionRun::~TProductionRun() {
@@ -18,7 +19,15 @@ TProductionRun::~TProductionRun() {
 
 void TProductionRun::BeginRun() {
     AuthorProgress.b_FixLogged = false;
+    m_workFolderNoted = false;
     s_DVDDest.clear();
+}
+
+void TProductionRun::NoteWorkFolder() {
+    if (m_workFolderNoted) return;
+    m_workFolderNoted = true;
+    const String note = WorkFolderNote(Parameters.s_ProgramFolder, Parameters.s_TempFolder);
+    if (!note.empty()) m_host.Log(note);
 }
 
 bool TProductionRun::CanStop() const {
@@ -88,8 +97,13 @@ int TProductionRun::WaitForWorker(std::function<int()> Work) {
     return started ? i_ThreadReturnVal.load() : kNoWorker;
 }
 
-// A step that failed at a program's hands: the reason line, then the step's result line.
+// A step that failed at a program's hands: the reason line, then the step's result line. A
+// program that ended because Stop was confirmed ends the run as a Stop does in every step.
 TStepEnd TProductionRun::ProgramFailure(TIdleReason Reason) {
+    if (m_host.UserAborted()) {
+        m_programFailure.clear();
+        return {kIdleUserAbort};
+    }
     if (!m_programFailure.empty()) m_host.Log(Language::GetMessageText(Language::kMsgReason) + m_programFailure);
     m_programFailure.clear();
     return {Reason};

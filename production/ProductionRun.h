@@ -117,6 +117,8 @@ public:
     // The burner's questions: Message's "try another disc?" (true for OK), and a failure box.
     virtual bool AskForAnotherDisc(int Message) { (void)Message; return false; }
     virtual void TellBurnFailure(int Message) { (void)Message; }
+    // A burn that failed while it ran: Text says why (an error box).
+    virtual void TellBurnProblem(const String& Text) { (void)Text; }
     // Before a rewritable disc that holds data is erased: Question names what it holds (true for Yes).
     virtual bool AskToErase(const String& Question) { (void)Question; return false; }
     // The questions before a run: a box with OK, a Yes/No question (true for Yes), and Message's
@@ -201,7 +203,11 @@ private:
     TExpectedDisc m_expected;            // what the authored folder must read back as
     String m_programFailure;             // why the last mux or authoring failed, as the library says
     HANDLE m_workerDone = nullptr;
+    bool m_workFolderNoted = false;      // the work folder's note is in this run's log
 
+    // The first step that writes work files tells, once a run, when they go to a folder of their
+    // own because the usual places were not the user's alone.
+    void NoteWorkFolder();
     // clips
     bool PrepareClip(std::size_t Index, String& Output);
     int RunConvert(const TClipInfo& Clip, const String& Output);
@@ -232,6 +238,7 @@ private:
     // burning
     int BurnFolder(const String& Folder, int Drive, int Speed);
     bool TryAnotherDisc(int Message);
+    void TellBurnProblem(const String& Reason);
     // A rewritable disc that holds data is erased only when the user says so.
     bool UserAgreesToErase();
 };

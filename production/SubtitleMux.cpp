@@ -1,6 +1,7 @@
 #include "production/SubtitleMux.h"
 
 #include "libs/fontfile/FontFile.h"
+#include "production/NewFile.h"
 #include "production/XmlText.h"
 
 #include <cstdio>
@@ -46,14 +47,7 @@ String SubtitleXmlText(const TSubtitleXmlValues& Values) {
     return text;
 }
 
-bool WriteTextFile(const String& Path, const String& Text) {
-    std::FILE* file = std::fopen(Path.c_str(), "wb");
-    if (!file) return false;
-    bool written = std::fwrite(Text.data(), 1, Text.size(), file) == Text.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written) std::remove(Path.c_str());
-    return written;
-}
+bool WriteTextFile(const String& Path, const String& Text) { return WriteNewFile(Path, Text); }
 
 bool WriteSubtitleXml(const String& Path, const TSubtitleXmlValues& Values) {
     return WriteTextFile(Path, SubtitleXmlText(Values));

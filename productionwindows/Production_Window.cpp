@@ -9,6 +9,7 @@
 #include "core/MediaLibrary.h"
 #include "forms/Progress_Window.h"
 #include "forms/ResPictures.h"
+#include "core/ChosenName.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "disc/Starburn_control.h"
@@ -392,7 +393,7 @@ TRunSettings TProductionWindow::RunSettings() const {
 }
 
 void TProductionWindow::SetConvertParameters() {
-    if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) Pubfunction::CreatePrivateFolder(g_s_OutputFolder);
+    if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) Pubfunction::CreateUserFolder(g_s_OutputFolder);
     Pipeline.Parameters = RunParametersFor(RunSettings(), ClipInfo);
     i_VideoStandard = Pipeline.Parameters.i_VideoStandard;
     i_Aspect = Pipeline.Parameters.i_Aspect;
@@ -458,7 +459,7 @@ void TProductionWindow::suiImageButton_BrowseClick(TObject*) {
     if (!SelectDirectory(Language::GetMessageText(Language::kMsgSelectOutputFolder), "MyComputer", folder)) return;
     Repaint();
     if (int refusal = Pubfunction::OutputFolderRefusal(folder); refusal != 0) {
-        MessageDlg(Language::GetMessageText(refusal) + folder, mtInformation, TMsgDlgButtons{mbOK});
+        MessageDlg(Language::GetMessageText(refusal) + ChosenName::Readable(folder), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
     g_s_OutputFolder = Pubfunction::GetTempFolder(folder);

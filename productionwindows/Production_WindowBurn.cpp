@@ -107,7 +107,9 @@ void TProductionWindow::WMDeviceChange(TMessage& Message) {
 
 void TProductionWindow::WMBurnerNotify(TMessage& Message) {
     switch (Message.WParam) {
-        case BURNER_NOTIFY_BURN_DONE: AddLog(Text(Language::kMsgBurnFinish)); break;
+        case BURNER_NOTIFY_BURN_DONE:
+            if (Message.LParam == 1) AddLog(Text(Language::kMsgBurnFinish));   // only a burn that ended well
+            break;
         case BURNER_NOTIFY_PROGRESS:
             ShowBurnProgress(static_cast<int>(Message.LParam));
             break;

@@ -37,6 +37,7 @@ public:
         MessageDlg(Language::GetMessageText(Language::kMsgCannotCreateBurning) + Language::GetMessageText(Message),
                    mtError, TMsgDlgButtons{mbOK});
     }
+    void TellBurnProblem(const String& Text) override { MessageDlg(Text, mtError, TMsgDlgButtons{mbOK}); }
     bool AskToErase(const String& Question) override {
         return MessageDlg(Question, mtInformation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
     }

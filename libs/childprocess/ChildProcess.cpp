@@ -195,7 +195,7 @@ void Converse(const ChildJob& job, pid_t pid, Descriptor& feedSocket, Descriptor
             readSlot = static_cast<int>(count);
             watched[count++] = pollfd{messages.Get(), POLLIN, 0};
         }
-        if (job.stop && !watch.Ended()) watched[count++] = pollfd{job.stop->WakeDescriptor(), POLLIN, 0};
+        if (job.stop && !watch.StopSeen()) watched[count++] = pollfd{job.stop->WakeDescriptor(), POLLIN, 0};
         int ready = poll(watched, count, watch.WaitMs());
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -284,6 +284,7 @@ void StallWatch::Progress() {
 }
 
 void StallWatch::End() {
+    stopSeen_ = true;
     if (terminated_) return;
     ended_ = true;
     Terminate(Clock::now());

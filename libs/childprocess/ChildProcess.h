@@ -82,11 +82,14 @@ class StallWatch {
 public:
     StallWatch(int pid, std::chrono::milliseconds limit, std::chrono::milliseconds grace);
     void Progress();               // the child did something
-    void End();                    // asks the child to end now
+    void End();                    // asks the child to end now (once ended, a stop has been seen)
     int WaitMs() const;            // how long a poll may wait before the next Look; -1: for ever
     bool Look();                   // applies the rule; false once the child has been killed
     bool Stalled() const { return terminated_ && !ended_; }
     bool Ended() const { return ended_; }
+    // A stop was asked for (by End), whether or not a stall had already ended the child: its
+    // wake-up need not be watched any more.
+    bool StopSeen() const { return stopSeen_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -96,6 +99,7 @@ private:
     Clock::time_point last_;
     bool terminated_ = false;
     bool ended_ = false;
+    bool stopSeen_ = false;
     Clock::time_point terminatedAt_;
 };
 

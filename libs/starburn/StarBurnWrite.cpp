@@ -138,6 +138,46 @@ std::string VideoFolderOf(const std::string& folder) {
     return fs::absolute(video, ec).string();
 }
 
+// Whether inner lies inside (or is) folder; both canonical.
+bool Within(const fs::path& inner, const fs::path& folder) {
+    auto i = inner.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++i)
+        if (i == inner.end() || *i != *f) return false;
+    return true;
+}
+
+// Why an entry of the DVD folder may not reach the disc: genisoimage follows links, so a link
+// that leads out of the folder would put the bytes of some other file (a private one, a device,
+// a huge or endless one) on the disc, and a link to a folder that holds it would loop. Links
+// within the folder are followed. "" when the entry may go.
+std::string EntryProblem(const fs::directory_entry& entry, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path name = entry.path().lexically_relative(folder.parent_path());
+    if (entry.is_symlink(ec)) {
+        const fs::path target = fs::canonical(entry.path(), ec);
+        if (ec) return "'" + name.string() + "' is a link that leads nowhere";
+        if (!Within(target, folder))
+            return "'" + name.string() + "' is a link to '" + target.string() + "', outside the VIDEO_TS folder";
+        if (fs::is_directory(target, ec) && Within(fs::canonical(entry.path().parent_path(), ec), target))
+            return "'" + name.string() + "' is a link to a folder that holds it";
+    }
+    return "";
+}
+
+// The first entry of the video folder that may not be burned, with why; "" when none.
+std::string FolderProblem(const std::string& videoFolder) {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(videoFolder, ec);
+    if (ec) return "'" + videoFolder + "' cannot be read: " + ec.message();
+    // Links are looked at, never walked through: every entry reached lies inside the folder.
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string problem = EntryProblem(*it, folder);
+        if (!problem.empty()) return problem;
+    }
+    if (ec) return "'" + videoFolder + "' cannot be read: " + ec.message();
+    return "";
+}
+
 // Sizes the image genisoimage will stream at burn time; nothing is written but a link.
 std::uint32_t PrepareImage(StarBurnDVDVideo& video, const std::string& videoFolder, const std::string& label,
                            const std::string& publisher, const std::string& preparer, std::string& reason) {
@@ -190,6 +230,8 @@ MODULE_EXPORT std::uint32_t StarBurn_DVDVideo_Create(StarBurnDVDVideo** out, con
     std::string source = folder ? folder : "";
     std::string videoFolder = VideoFolderOf(source);
     if (videoFolder.empty()) return fail(STARBURN_EXCEPTION_FILE_SYSTEM, 3, "'" + source + "' has no VIDEO_TS folder");
+    if (std::string problem = FolderProblem(videoFolder); !problem.empty())
+        return fail(STARBURN_EXCEPTION_FILE_SYSTEM, 5, problem + ": the folder is not burned");
     auto* video = new StarBurnDVDVideo;
     if (!MakeWorkFolder(video->workFolder)) {
         delete video;
@@ -296,7 +338,7 @@ bool AwaitImageBytes(ImageStream& stream) {
         if (stream.stop.Requested()) watch.End();
         if (!watch.Look()) return false;
         pollfd watched[2] = {{stream.fd, POLLIN, 0}, {stream.stop.WakeDescriptor(), POLLIN, 0}};
-        int ready = poll(watched, watch.Ended() ? 1 : 2, watch.WaitMs());
+        int ready = poll(watched, watch.StopSeen() ? 1 : 2, watch.WaitMs());
         if (ready < 0 && errno != EINTR) return false;
         if (ready > 0 && watched[0].revents != 0) return true;
     }
@@ -304,6 +346,9 @@ bool AwaitImageBytes(ImageStream& stream) {
 
 int ReadImageStream(burn_source* source, unsigned char* buffer, int size) {
     auto* stream = static_cast<ImageStream*>(source->data);
+    // The stall clock runs only while the drive's side waits for bytes: a drive that paused
+    // before asking again does not count against genisoimage.
+    if (stream->watch) stream->watch->Progress();
     int filled = 0;
     while (filled < size) {
         if (stream->watch && !AwaitImageBytes(*stream)) break;

@@ -184,6 +184,21 @@ TEST_F(SetupClipWindowTest, FilesThatAreNoClipsAreSkippedAndListedOnlyAmongOther
     }
 }
 
+// A name the work files cannot carry (Latin-1 bytes, as an unzip leaves Windows names) is
+// refused when it is chosen, shown readably; the other files chosen with it are added.
+TEST_F(SetupClipWindowTest, ALatin1NameIsRefusedWhenChosenShownReadably) {
+    Open(true);
+    const std::string latin1 = Clips()["caf\xE9.mpg"];
+    fs::copy_file(Clips()["twenty.mpg"], latin1, fs::copy_options::overwrite_existing);
+    ask.Questions.clear();
+    Add({latin1, Clips()["thirty.mpg"]});
+    EXPECT_EQ(Names(), std::vector<String>{"thirty.mpg"});
+    const auto boxes = ask.Of(TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, Language::GetMessageText(230) + "\n" + Clips()["caf\\xE9.mpg"]);
+    fs::remove(latin1);
+}
+
 TEST_F(SetupClipWindowTest, SubtitlesBesideTheClipsArePickedUpForFewFilesInBuilderMode) {
     testing_vcl::TTempFolder own("setupclip_srt");
     for (const char* name : {"a", "b", "c"}) {

@@ -229,6 +229,38 @@ TEST_F(SetupDVDFilePage, APipeOrAFolderIsSkippedUnread) {
     EXPECT_EQ(fifo.Unread(), fifo.Written());
 }
 
+// Names the work files cannot carry (Latin-1 bytes) are refused where they are chosen: a VOB
+// chosen as a file, a VOB found in a chosen folder, and a chosen folder; each shown readably.
+TEST_F(SetupDVDFilePage, ALatin1NameIsRefusedWhereverItIsChosen) {
+    testing_vcl::TTempFolder dir("burner_latin1");
+    const String refusal = Language::GetMessageText(230) + "\n";
+    std::filesystem::copy_file(Files()["ntsc.vob"], dir["caf\xE9.vob"]);
+    AddFiles({dir["caf\xE9.vob"], Files()["ntsc.vob"]});
+    ASSERT_EQ(ClipInfo.size(), 1u);
+    EXPECT_EQ(ClipInfo[0]->s_VobFile, Files()["ntsc.vob"]);
+    ASSERT_EQ(ask.Of(TQuestionKind::MessageBox).size(), 1u);
+    EXPECT_EQ(ask.Of(TQuestionKind::MessageBox)[0].Text, refusal + dir["caf\\xE9.vob"]);
+
+    ask.Questions.clear();
+    Pubfunction::ClearClipInfo();
+    std::filesystem::copy_file(Files()["ntsc.vob"], dir["film.vob"]);
+    ChooseFolder(dir.Path());
+    ASSERT_EQ(ClipInfo.size(), 1u);
+    EXPECT_EQ(ClipInfo[0]->s_VobFile, dir["film.vob"]);
+    ASSERT_EQ(ask.Of(TQuestionKind::MessageBox).size(), 1u);
+    EXPECT_EQ(ask.Of(TQuestionKind::MessageBox)[0].Text, refusal + dir["caf\\xE9.vob"]);
+
+    ask.Questions.clear();
+    Pubfunction::ClearClipInfo();
+    const std::string folder = dir["\xC9t\xE9"];
+    std::filesystem::copy(Files()["dvd"], folder, std::filesystem::copy_options::recursive);
+    ChooseFolder(folder);
+    EXPECT_FALSE(W()->b_FolderMode);
+    EXPECT_TRUE(ClipInfo.empty());
+    ASSERT_EQ(ask.Of(TQuestionKind::MessageBox).size(), 1u);
+    EXPECT_EQ(ask.Of(TQuestionKind::MessageBox)[0].Text, refusal + dir["\\xC9t\\xE9"]);
+}
+
 TEST_F(SetupDVDFilePage, TheHeaderOffersOnlyClearAndAClipRowAlsoRemove) {
     AddFiles({Files()["ntsc.vob"], Files()["ntsc.vob"]});
     EXPECT_EQ(RightClickRow(0), std::vector<String>{"Clear"});

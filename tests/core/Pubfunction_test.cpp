@@ -242,21 +242,29 @@ TEST(TempFolderTest, GetTempFolderValidatesTheWantedFolder) {
     g_s_OutputFolder.clear();
 }
 
-// The folders the program makes for its work are this user's alone, each level it makes.
-TEST(TempFolderTest, WorkFoldersTheProgramMakesArePrivate) {
+// The folders the program makes for its work are this user's alone, each level it makes; the
+// output folders it makes (what the user asked for) follow the user's umask, as any folder the
+// user makes does, so another account or a media server can read a finished disc.
+TEST(TempFolderTest, WorkFoldersTheProgramMakesArePrivateOutputFoldersFollowTheUmask) {
     TempDir d;
     VolumeServiceScope scope;
     scope.service.list = {Volume('D', d.str(), 50000)};
+    const mode_t savedMask = ::umask(022);
     const auto mode = [](const String& folder) {
         struct stat st {};
         return ::lstat(ExcludeTrailingPathDelimiter(folder).c_str(), &st) == 0 ? (st.st_mode & 07777) : 01;
     };
     const String found = FindTempFolder(TempSubFolder);
     ASSERT_EQ(found, d.str() + TempSubFolder);
-    EXPECT_EQ(mode(found), 0700u) << found;
+    EXPECT_EQ(mode(found), 0755u) << found;
     const String wanted = GetTempFolder(d.str() + "chosen");
     ASSERT_EQ(wanted, d.str() + "chosen/");
-    EXPECT_EQ(mode(wanted), 0700u) << wanted;
+    EXPECT_EQ(mode(wanted), 0755u) << wanted;
+    ASSERT_TRUE(CreateUserFolder(d.str() + "strict"));
+    ::umask(077);
+    ASSERT_TRUE(CreateUserFolder(d.str() + "strict/inner"));
+    EXPECT_EQ(mode(d.str() + "strict/inner"), 0700u) << "a strict umask is kept";
+    ::umask(022);
     ASSERT_TRUE(ForcePrivateFolders(d.str() + "a/b/c/"));
     for (const char* level : {"a", "a/b", "a/b/c"}) EXPECT_EQ(mode(d.str() + level), 0700u) << level;
     EXPECT_TRUE(ForcePrivateFolders(d.str() + "a/b/c")) << "already there";
@@ -265,6 +273,7 @@ TEST(TempFolderTest, WorkFoldersTheProgramMakesArePrivate) {
     ASSERT_EQ(::chmod((d.str() + "a").c_str(), 0755), 0);
     EXPECT_EQ(GetTempFolder(d.str() + "a"), d.str() + "a/");
     EXPECT_EQ(mode(d.str() + "a"), 0755u);
+    ::umask(savedMask);
 }
 
 TEST(TempFolderTest, TheWorkFoldersAreKnownAndRefusedAsOutput) {

@@ -392,9 +392,12 @@ TEST_F(OptionDialogTest, BrowseRefusesFoldersThatCannotServe) {
     std::filesystem::create_directories(work);
     std::filesystem::create_directories(dir["two\nlines"]);
     std::filesystem::create_directories(dir["good"]);
-    struct Case { String chosen; int message; String expected; };
+    std::filesystem::create_directories(dir["caf\xE9"]);
+    struct Case { String chosen; int message; String expected; String named = ""; };
     const Case cases[] = {
         {dir["two\nlines"], 161, shown},
+        // Latin-1 bytes, which the settings and the authoring project cannot carry: shown readably.
+        {dir["caf\xE9"], 230, shown, dir["caf\\xE9"]},
         {work, 164, shown},
         {work + "inner", 164, shown},
         {scratch.Home() + "/.cache/QuelloxDOZEzedav/Temp/", 164, shown},
@@ -412,7 +415,7 @@ TEST_F(OptionDialogTest, BrowseRefusesFoldersThatCannotServe) {
             continue;
         }
         ASSERT_EQ(boxes.size(), 1u) << c.chosen;
-        EXPECT_EQ(boxes[0].Text, Language::GetMessageText(c.message) + c.chosen);
+        EXPECT_EQ(boxes[0].Text, Language::GetMessageText(c.message) + (c.named.empty() ? c.chosen : c.named));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "model/CustomClass.h"
 #include "forms/Progress_Window.h"
+#include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "platform/vcl/PngWriter.h"
 #include "productionwindows/Compiler_Window.h"
@@ -188,6 +189,20 @@ TEST_F(DesignerIntakeTest, APipeOrAFolderIsSkippedUnread) {
     EXPECT_EQ(ClipInfo[0]->s_FileName, Vobs()["ntsc_red.vob"]);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(fifo.Unread(), fifo.Written());
+}
+
+// A VOB whose name the authoring project cannot carry (Latin-1 bytes) is refused when chosen,
+// shown readably, before the run could fail late; the VOB chosen with it is added.
+TEST_F(DesignerIntakeTest, ALatin1NameIsRefusedWhenChosen) {
+    testing_vcl::TTempFolder dir("designer_latin1");
+    fs::copy_file(Vobs()["ntsc_blue.vob"], dir["caf\xE9.vob"]);
+    ask.AnswerFiles({dir["caf\xE9.vob"], Vobs()["ntsc_red.vob"]});
+    testing_vcl::Click(window->suiImageButton_AddFile);
+    ASSERT_EQ(ClipInfo.size(), 1u);
+    EXPECT_EQ(ClipInfo[0]->s_FileName, Vobs()["ntsc_red.vob"]);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text, Language::GetMessageText(230) + "\n" + dir["caf\\xE9.vob"]);
+    EXPECT_EQ(Boxes()[0].DlgType, mtError);
 }
 
 TEST_F(DesignerIntakeTest, OverTheDiscLimitTellsWhichDiscToTake) {

@@ -3,17 +3,27 @@
 // stays in build/e2e/builder/ for a person to open.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "model/CustomClass.h"
 #include "core/Pubfunction.h"
 #include "disc/Cdvddevice.h"
 #include "disc/StarBurnSdk.h"
 #include "disc/Starburn_control.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "productionwindows/Builder_Window.h"
+#include "tests/libs/starburn/DvdFolderFixture.h"
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
@@ -160,6 +170,132 @@ TEST_F(productionFileDriveBurn, AFileDriveThatCannotBeWrittenEndsWrong) {
     // A drive file inside a file: no user, root included, can make it.
     EXPECT_FALSE(BurnTo(work_["plain file"] + "/disc.iso", videoTs + "/"));
     EXPECT_EQ(LastLine(), "<<< Burning process wrong");
+}
+
+std::size_t ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+bool ThreadsBackTo(std::size_t Count) {
+    for (int i = 0; i < 100 && ThreadCount() > Count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return ThreadCount() <= Count;
+}
+
+// Every line of the run's log.
+std::vector<String> LogOf(TBuilderWindow& Window) {
+    std::vector<String> lines;
+    TStrings* log = Window.Memo_Msg->GetLines();
+    for (int i = 0; i < log->Count(); ++i) lines.push_back(log->Strings(i));
+    return lines;
+}
+
+// A drive that fails while it writes (/dev/full takes no byte): the run never says the burn
+// finished; the drive's reason comes in the log, before the result line, and in an error box.
+TEST_F(productionFileDriveBurn, ADriveThatFailsMidWriteSaysWhyAndNeverFinish) {
+    const std::string dvd = starburn_test::MakeDvdFolder(work_.Path());
+    ASSERT_FALSE(dvd.empty()) << "ffmpeg or dvdauthor failed";
+    const std::size_t threadsBefore = ThreadCount();
+    EXPECT_FALSE(BurnTo("/dev/full", dvd + "/VIDEO_TS/"));
+    // The burning library's own threads end soon after a failed write (and before the module
+    // may be unloaded).
+    EXPECT_TRUE(ThreadsBackTo(threadsBefore));
+    const std::vector<String> log = LogOf(*window_);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back(), "<<< Burning process wrong");
+    const String reason = log[log.size() - 2];
+    ASSERT_EQ(reason.rfind("Reason: ", 0), 0u) << reason;
+    EXPECT_EQ(reason.find("genisoimage"), String::npos) << "the drive failed, not the image: " << reason;
+    EXPECT_GT(reason.size(), String("Reason: ").size());
+    RecordProperty("reason", reason);
+    for (const String& line : log) EXPECT_NE(line, "<<< Burn DVD disc finish");
+    const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, "Can not create burning process! -- " + reason.substr(String("Reason: ").size()));
+    EXPECT_EQ(boxes[0].DlgType, mtError);
+}
+
+// A DVD folder with a link that leads out of it is not burned: the link is named in the log and
+// the box, and nothing of the file it points at reaches the drive.
+TEST_F(productionFileDriveBurn, AFolderWithALinkLeadingOutIsRefusedNamingTheLink) {
+    const std::string videoTs = work_["DVD_DISC/VIDEO_TS"];
+    fs::create_directories(videoTs);
+    std::ofstream(videoTs + "/VIDEO_TS.IFO") << std::string(2048, '\0');
+    std::ofstream(work_["private.txt"]) << "PRIVATE-BYTES-OF-ANOTHER-FILE";
+    fs::create_symlink(work_["private.txt"], videoTs + "/VTS_01_1.VOB");
+    const std::string image = work_["linked.iso"];
+    EXPECT_FALSE(BurnTo(image, videoTs + "/"));
+    const std::vector<String> log = LogOf(*window_);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back(), "<<< Burning process wrong");
+    EXPECT_NE(log[log.size() - 2].find("'VIDEO_TS/VTS_01_1.VOB' is a link to"), String::npos) << log[log.size() - 2];
+    EXPECT_NE(log[log.size() - 2].find("not burned"), String::npos) << log[log.size() - 2];
+    for (const String& line : log) EXPECT_NE(line, "<<< Burn DVD disc finish");
+    const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find("VIDEO_TS/VTS_01_1.VOB"), String::npos) << boxes[0].Text;
+    std::ifstream written(image, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("PRIVATE-BYTES"), std::string::npos);
+}
+
+// Stop answered Yes while the drive is being written (a pipe the test drains slowly, so the
+// write is still going): the run ends as a Stop ends every step, and never says the burn
+// finished.
+TEST_F(productionFileDriveBurn, StopMidBurnEndsWithUserAbortNeverFinish) {
+    const std::string dvd = starburn_test::MakeDvdFolder(work_.Path());
+    ASSERT_FALSE(dvd.empty()) << "ffmpeg or dvdauthor failed";
+    const std::string pipe = work_["slow drive"];
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The far end takes the pipe each time the drive is opened (the scan, the grab, the write).
+    std::atomic<long long> taken{0};
+    std::atomic<bool> done{false}, finished{false};
+    std::thread drive([&] {
+        std::vector<char> buffer(16384);
+        while (!done.load()) {
+            const int fd = ::open(pipe.c_str(), O_RDONLY);
+            if (fd < 0) break;
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+                taken += n;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            ::close(fd);
+        }
+        finished = true;
+    });
+    bool stopped = false;
+    TTimer watch(nullptr);
+    watch.SetInterval(20);
+    watch.OnTimer = [&](TObject*) {
+        if (stopped || !IsBurnRunning() || taken.load() == 0) return;
+        stopped = true;
+        ask_.MessageAnswers.push_back(mrYes);
+        window_->suiImageButton_StopClick(nullptr);
+    };
+    watch.SetEnabled(true);
+    const std::size_t threadsBefore = ThreadCount();
+    EXPECT_FALSE(BurnTo(pipe, dvd + "/VIDEO_TS/"));
+    watch.SetEnabled(false);
+    // Whatever became of the burn, the drive's far end is let go.
+    done = true;
+    while (!finished.load()) {
+        if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    drive.join();
+    EXPECT_TRUE(ThreadsBackTo(threadsBefore - 1));   // less the drive's far end
+    ASSERT_TRUE(stopped);
+    const std::vector<String> log = LogOf(*window_);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "<<< User abort");
+    for (const String& line : log) {
+        EXPECT_NE(line, "<<< Burn DVD disc finish");
+        EXPECT_EQ(line.rfind("Reason: ", 0), String::npos) << "a Stop is no failure: " << line;
+    }
+    const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u) << "only the Stop question";
+    EXPECT_EQ(boxes[0].Text, "Do you want to stop process?");
 }
 
 }  // namespace

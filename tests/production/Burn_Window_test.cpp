@@ -206,8 +206,8 @@ TEST_F(burnWindow, ABurnEndsWithTheBurnLineAndProcessFinish) {
     window->Hide();
 }
 
-// Stop answered Yes mid-burn ends the write: no session is closed, the run ends with the
-// cancel line, and the window is idle again.
+// Stop answered Yes mid-burn ends the write: no session is closed, the run ends as a Stop ends
+// every step, never with the burn's "finish" line, and the window is idle again.
 TEST_F(burnWindow, StopMidBurnCancelsTheBurn) {
     fake_starburn::FakeDrive& drive = Writer(13, 0);
     drive.writeMs = 60000;
@@ -228,9 +228,29 @@ TEST_F(burnWindow, StopMidBurnCancelsTheBurn) {
     watch.SetEnabled(false);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(Boxes(), std::vector<String>{"Do you want to stop process?"});
-    EXPECT_EQ(Log().back(), "<<< User cancels burning process");
+    EXPECT_EQ(Log().back(), "<<< User abort");
+    for (const String& line : Log()) EXPECT_NE(line, "<<< Burn DVD disc finish");
     EXPECT_EQ(drive.closes, 0);
     EXPECT_TRUE(window->suiImageButton_Start->GetVisible());
+    // The next run's failure is its own: the old Stop is not taken for a new cancel, whether the
+    // run fails before its burn (a drive another program holds) or in it.
+    drive.discStatus = 0;   // a blank disc put in again
+    drive.trayOpen = false;
+    drive.inUse = true;
+    ask.Questions.clear();
+    ask.MessageAnswers = {mrCancel, mrOk};   // go on without burning; the failure's box
+    window->suiImageButton_StartClick(nullptr);
+    EXPECT_EQ(Log().back(), "<<< Burning process wrong");
+    drive.inUse = false;
+    drive.writeMs = 0;
+    drive.failing = {"TrackAtOnceFromTree"};
+    ask.Questions.clear();
+    window->suiImageButton_StartClick(nullptr);
+    const std::vector<String> log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Reason: fake TrackAtOnceFromTree failed");
+    EXPECT_EQ(log.back(), "<<< Burning process wrong");
+    EXPECT_EQ(Boxes(), std::vector<String>{"Can not create burning process! -- fake TrackAtOnceFromTree failed"});
     window->Hide();
 }
 

@@ -232,8 +232,13 @@ TEST_F(BurnStepTest, TheStepForEachDisc) {
          true, {mrNo}, {Check, Cancelled}, false, 0, 0, {EraseQuestion("DVD-RAM \"BACKUP\"")}},
         {"folder gone", [](BurnStepTest& t, FakeDrive*) { fs::remove_all(t.Dvd()); }, true, {}, {Wrong}, false, 0, 0,
          {Another(62)}},
+        // A failed burn never says it finished: the drive's words come in the log and in a box.
         {"burn failing", [](BurnStepTest&, FakeDrive* d) { d->failing = {"TrackAtOnceFromTree"}; }, true, {},
-         {Check, Media("DVD-R"), Size, Burn, BurnEnd, Wrong}, false, 1, 0, {}},
+         {Check, Media("DVD-R"), Size, Burn, "Reason: fake TrackAtOnceFromTree failed", Wrong}, false, 1, 0,
+         {Msg(59) + "fake TrackAtOnceFromTree failed"}},
+        {"closing the session failing", [](BurnStepTest&, FakeDrive* d) { d->failing = {"CloseSession"}; }, true, {},
+         {Check, Media("DVD-R"), Size, Burn, "Reason: fake CloseSession failed", Wrong}, false, 1, 0,
+         {Msg(59) + "fake CloseSession failed"}},
         {"padding in pairs",
          [](BurnStepTest&, FakeDrive* d) {
              d->burnEvents = {{STARBURN_CN_DVD_MEDIA_PADDING_BEGIN, 0, 0}, {STARBURN_CN_DVD_MEDIA_PADDING_END, 0, 0}};
@@ -436,7 +441,7 @@ TEST_F(BurnStepTest, TheBurnersNotifications) {
         {BURNER_NOTIFY_PROGRESS, 250, {}, "100 %"},
         {BURNER_NOTIFY_PADDING, 2, {}, "0 %"},
         {BURNER_NOTIFY_PADDING, 1, {}, "0 %"},
-        {BURNER_NOTIFY_BURN_DONE, 0, {BurnEnd}, "0 %"},
+        {BURNER_NOTIFY_BURN_DONE, 0, {}, "0 %"},   // a failed burn never says it finished
         {BURNER_NOTIFY_BURN_DONE, 1, {BurnEnd}, "0 %"},
         {9, 1, {}, "0 %"},
     };

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "model/CustomClass.h"
+#include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "platform/vcl/PngWriter.h"
 #include "platform/vcl/SysUtils.h"
@@ -102,13 +103,15 @@ TEST(productionClipArithmetic, WorkFolderLeavesAProgramFolderThatTakesNoFolder) 
     if (old) setenv("XDG_CACHE_HOME", saved.c_str(), 1); else unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(folder, cache.Path() + "/QuelloxDOZEzedav/Temp/");
     EXPECT_EQ(writable, program.Path() + "/Temp/");
-    // Each level it made is the user's alone; so is an output folder a run makes.
+    // Each level it made is the user's alone; an output folder a run makes follows the umask.
+    const mode_t savedMask = ::umask(022);
     EXPECT_TRUE(FolderIsWritable(program["out"]));
+    ::umask(savedMask);
     for (const std::string& made : {cache.Path() + "/QuelloxDOZEzedav", cache.Path() + "/QuelloxDOZEzedav/Temp",
                                    program.Path() + "/Temp", program["out"]}) {
         struct stat st {};
         ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
-        EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+        EXPECT_EQ(st.st_mode & 07777, made == program["out"] ? 0755u : 0700u) << made;
     }
 }
 
@@ -346,6 +349,26 @@ TEST_F(productionConvertWindow, EmptyListAndBusyClose) {
     window->suiImageButton_StopClick(nullptr);  // nothing to stop: message 64
     EXPECT_TRUE(ask.AllAnswersUsed());
     window->EnterIdleState(-1);
+}
+
+// The output folder's Browse refuses a folder whose name the authoring project cannot carry
+// (Latin-1 bytes), shown readably, and keeps the folder it had.
+TEST_F(productionConvertWindow, BrowseRefusesALatin1FolderName) {
+    testing_vcl::TScriptedInteraction ask;
+    testing_vcl::TInstallInteraction installed(ask);
+    TTempFolder out("prodwin_latin1");
+    fs::create_directories(out["caf\xE9"]);
+    g_s_OutputFolder = out.Path() + "/";
+    ask.DirectoryAnswers.push_back(out["caf\xE9"]);
+    window->suiImageButton_BrowseClick(nullptr);
+    EXPECT_EQ(g_s_OutputFolder, out.Path() + "/");
+    const auto boxes = ask.Of(testing_vcl::TQuestionKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, Language::GetMessageText(230) + out["caf\\xE9"]);
+    ask.DirectoryAnswers.push_back(out["caf\xC3\xA9"]);
+    fs::create_directories(out["caf\xC3\xA9"]);
+    window->suiImageButton_BrowseClick(nullptr);
+    EXPECT_EQ(g_s_OutputFolder, out["caf\xC3\xA9"] + "/") << "a UTF-8 name serves";
 }
 
 TEST_F(productionConvertWindow, AnUnwritableOutputFolderFailsBeforeAnyEncode) {
@@ -868,17 +891,17 @@ TEST_F(productionRealRun, AHungProgramEndsTheRunWithItsStepsLine) {
 }
 
 // Stop during the subtitle mux or the authoring ends the program (one that ignores SIGTERM is
-// killed) and the run ends with the step's line, the reason before it; no half-muxed VOB and
-// no half-authored DVD folder is left.
-TEST_F(productionRealRun, StopEndsTheMuxAndTheAuthoringWithTheirStepsLine) {
+// killed) and the run ends as a Stop during the conversion does: "<<< User abort", with no
+// failure's reason before it; no half-muxed VOB and no half-authored DVD folder is left.
+TEST_F(productionRealRun, StopEndsTheMuxAndTheAuthoringAsAStopEndsEveryStep) {
     struct Case { const char* Program; const char* Script; const char* Last; };
     const std::string makeDisc = "dest=$(sed -n 's/.*<dvdauthor dest=\"\\([^\"]*\\)\".*/\\1/p' \"$2\")\n"
                                  "mkdir -p \"$dest/VIDEO_TS\" && echo ifo > \"$dest/VIDEO_TS/VIDEO_TS.IFO\"\n";
     const Case cases[] = {
-        {"spumux", "head -c 4096 > /dev/null; sleep 600", "<<< Mux process wrong"},
-        {"spumux", "trap '' TERM; cat > /dev/null; while :; do sleep 0.1; done", "<<< Mux process wrong"},
+        {"spumux", "head -c 4096 > /dev/null; sleep 600", "<<< User abort"},
+        {"spumux", "trap '' TERM; cat > /dev/null; while :; do sleep 0.1; done", "<<< User abort"},
         {"dvdauthor", "trap '' TERM; while :; do echo 'STAT: VOBU 3 at 2MB, 1 PGCs' >&2; sleep 0.1; done",
-         "<<< Author DVD process wrong"},
+         "<<< User abort"},
     };
     HMODULE module = LoadLibraryA("dozezedav.dll");
     ASSERT_NE(module, nullptr);
@@ -911,7 +934,7 @@ TEST_F(productionRealRun, StopEndsTheMuxAndTheAuthoringWithTheirStepsLine) {
         TStrings* lines = window->Memo_Msg->GetLines();
         ASSERT_GE(lines->Count(), 2) << c.Script;
         EXPECT_EQ(LastLine(window.get()), c.Last) << c.Script;
-        EXPECT_EQ(lines->Strings(lines->Count() - 2), "Reason: " + std::string(c.Program) + ": the program was stopped");
+        EXPECT_EQ(lines->Strings(lines->Count() - 2).rfind("Reason: ", 0), String::npos) << "a Stop is no failure";
         EXPECT_TRUE(ask.AllAnswersUsed()) << c.Script;
         EXPECT_TRUE(window->suiImageButton_Start->GetVisible()) << "the window is idle again";
         EXPECT_FALSE(fs::exists(out["OutputVOB_0_srt.vob"])) << "no half-muxed VOB";

@@ -2,9 +2,13 @@
 #include "tests/libs/starburn/DvdFolderFixture.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +305,58 @@ TEST_F(StarBurnLibburn, FoldersWithoutAUsableVideoTsMakeNoImage) {
     EXPECT_FALSE(WorkFolderLeft()) << "a failed image left its work folder behind";
 }
 
+// Links the DVD folder holds: one to a file of the folder is burned as that file; one that leads
+// out of VIDEO_TS (a private file, a device, the folder above), loops or leads nowhere refuses
+// the folder, naming the link, before anything is read through it.
+TEST_F(StarBurnLibburn, LinksWithinTheFolderAreBurnedLinksLeadingOutRefuseIt) {
+    const std::string within = work_ + "/links-within";
+    fs::copy(dvd_, within, fs::copy_options::recursive);
+    fs::create_symlink("VIDEO_TS.BUP", within + "/VIDEO_TS/COPY.BUP");
+    fs::create_directories(within + "/VIDEO_TS/EXTRA");
+    fs::create_symlink("../VIDEO_TS.IFO", within + "/VIDEO_TS/EXTRA/MENU.IFO");
+    std::uint32_t result = 0;
+    StarBurnDVDVideo* video = MakeVideo(within, result);
+    ASSERT_EQ(result, STARBURN_OK) << err_.text;
+    const std::string drive = work_ + "/links-within.iso";
+    StarBurnGrabber* grabber = Grab("stdio:" + drive);
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_EQ(Write(grabber, video, false), STARBURN_OK) << err_.text;
+    sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
+    const std::vector<char> image = ReadBytes(drive);
+    EXPECT_NE(std::string(image.begin(), image.end()).find("COPY.BUP"), std::string::npos) << "the linked copy is on the disc";
+
+    const std::string secret = "PRIVATE-BYTES-OF-ANOTHER-FILE";
+    std::ofstream(work_ + "/private.txt") << secret;
+    struct OutCase {
+        const char* name;   // the link, inside VIDEO_TS
+        std::string target;
+        const char* why;
+    };
+    const OutCase cases[] = {
+        {"NOTES.TXT", work_ + "/private.txt", "outside the VIDEO_TS folder"},
+        {"ZERO.VOB", "/dev/zero", "outside the VIDEO_TS folder"},
+        {"UP", "..", "outside the VIDEO_TS folder"},
+        {"LOOP", ".", "a folder that holds it"},
+        {"GONE.VOB", "NOWHERE.VOB", "leads nowhere"},
+    };
+    for (const OutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = work_ + "/links-out-" + c.name;
+        fs::copy(dvd_, folder, fs::copy_options::recursive);
+        fs::create_symlink(c.target, folder + "/VIDEO_TS/" + c.name);
+        StarBurnDVDVideo* refused = MakeVideo(folder, result);
+        EXPECT_EQ(result, STARBURN_EXCEPTION_FILE_SYSTEM);
+        EXPECT_EQ(refused, nullptr);
+        const std::string text = err_.text;
+        EXPECT_NE(text.find(std::string("VIDEO_TS/") + c.name), std::string::npos) << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+        EXPECT_NE(text.find("not burned"), std::string::npos) << text;
+        RemoveAll(folder);
+    }
+    EXPECT_FALSE(WorkFolderLeft()) << "a refused folder left its work folder behind";
+}
+
 // genisoimage that promises more than it streams, and exits 0.
 TEST_F(StarBurnLibburn, AShortImageIsRefusedNotPadded) {
     std::string bin = work_ + "/shortbin";
@@ -458,6 +514,53 @@ TEST_F(StarBurnLibburn, AFifoInTheSourceFolderDoesNotHoldTheBurn) {
     EXPECT_EQ(Write(grabber, video, false), STARBURN_OK) << err_.text;
     sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
     sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
+}
+
+// A drive that pauses (here a pipe whose reader stops taking bytes for longer than the stall
+// limit) while genisoimage has its bytes ready is not blamed on genisoimage: the stall clock
+// runs only while the drive's side waits for the image.
+TEST_F(StarBurnLibburn, ADrivePausingLongerThanTheStallLimitIsNotGenisoimagesStall) {
+    ShortLimits limits(400);
+    ASSERT_TRUE(limits.Set());
+    constexpr long long kImageBlocks = 8192;   // 16 MiB, four times libburn's own buffer
+    StandInGenisoimage standIn(work_, "echo " + std::to_string(kImageBlocks),
+                               "exec head -c " + std::to_string(kImageBlocks * 2048) + " /dev/zero");
+    const std::string pipe = work_ + "/pausing-drive";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // The drive's far end: takes 2 MiB, pauses three stall limits, then takes the rest.
+    std::atomic<long long> taken{0};
+    std::thread reader([&] {
+        int fd = open(pipe.c_str(), O_RDONLY);
+        if (fd < 0) return;
+        std::vector<char> buffer(65536);
+        bool paused = false;
+        for (;;) {
+            if (!paused && taken.load() >= 2 * 1024 * 1024) {
+                paused = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            }
+            ssize_t n = read(fd, buffer.data(), buffer.size());
+            if (n <= 0) break;
+            taken += n;
+        }
+        close(fd);
+    });
+    std::uint32_t result = 0;
+    StarBurnDVDVideo* video = MakeVideo(dvd_, result);
+    ASSERT_EQ(result, STARBURN_OK) << err_.text;
+    StarBurnGrabber* grabber = Grab("stdio:" + pipe);
+    std::uint32_t written = STARBURN_EXCEPTION_GENERIC;
+    if (grabber != nullptr) {
+        written = Write(grabber, video, false);
+        sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
+    }
+    sdk_.Api().StarBurn_DVDVideo_Destroy(&video);
+    // Whatever became of the grab, the reader is let go.
+    if (int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
+    reader.join();
+    EXPECT_EQ(std::string(err_.text).find("no progress"), std::string::npos) << err_.text;
+    EXPECT_EQ(written, STARBURN_OK) << err_.text;
+    EXPECT_GE(taken.load(), kImageBlocks * 2048);
 }
 
 // Slow is not stalled: a writer that keeps streaming past the limit is left to finish.
