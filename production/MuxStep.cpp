@@ -39,6 +39,15 @@ bool SubtitleRefused(int MuxCode) {
     }
 }
 
+// The copy written again in UTF-8, each character spumux can't draw replaced by the mark; spumux
+// is told UTF-8. False when the copy could not be written.
+bool WriteMarkedCopy(const String& Srt, const std::u32string& CodePoints, const TSubtitleDrawing& Drawing,
+                     TSubtitleXmlValues& Values) {
+    if (!WriteTextFile(Srt, DrawableText(CodePoints, Drawing))) return false;
+    Values.s_CharacterSet = "UTF-8";
+    return true;
+}
+
 }  // namespace
 
 TStepEnd TProductionRun::MuxSubtitles() {
@@ -119,12 +128,10 @@ int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip) {
         PlanSubtitleDrawing(Language::GetRegionFontFileName(Clip->i_SubtitleLanguageIndex), codePoints);
     values.s_FontFile = drawing.s_FontFile;
     if (decoded && !drawing.Undrawable.empty()) {
-        // The copy holds the marks in their place, in UTF-8.
-        if (!WriteTextFile(srt, DrawableText(codePoints, drawing))) {
+        if (!WriteMarkedCopy(srt, codePoints, drawing, values)) {
             m_host.Log(Language::GetMessageText(Language::kMsgUnreadableSubtitle) + ExtractFileName(Clip->s_SubtitleFile));
             return kMuxNone;
         }
-        values.s_CharacterSet = "UTF-8";
         m_host.Log(Language::GetMessageText(Language::kMsgUndrawableCharacters) + ExtractFileName(Clip->s_SubtitleFile) +
                    ": " + CharacterNames(drawing.Undrawable));
     }
