@@ -170,6 +170,8 @@ enum TMessageId : int {
     kMsgReason = 220,                       // "Reason: "
     kMsgUnreadableSubtitle = 221,           // "Subtitle file can not be read, the clip goes without subtitles: "
     kMsgNoSubtitleInTrim = 222,             // "No subtitle falls inside the trimmed clip: "
+    kMsgRefusedSubtitle = 223,              // "spumux refused the subtitle file, the clip goes without subtitles: "
+    kMsgUndrawableCharacters = 224,         // "Characters no subtitle font can draw show as a mark in "
     kMsgNotARegularFile = 225,              // "This is no file the program can read (a folder, a pipe or a device..."
     kMsgDiskFull = 226,                     // "The disk is full, the step could not write all it had to: "
     kMsgDiskTooFull = 227,                  // "Not enough free space on the disk for this step, free some space or..."

@@ -24,6 +24,30 @@ void RemoveFileForce(const String& Path) {
     DeleteFile(Path);
 }
 
+// spumux turned down what this clip's subtitle file made of it (its text, its characters, a crash
+// on them): the clip goes without subtitles. A missing program, a hung one, a full disk, a VOB it
+// can't read or a Stop end the step.
+bool SubtitleRefused(int MuxCode) {
+    switch (MuxCode) {
+        case DOZEZEDAV_BAD_PROJECT:
+        case DOZEZEDAV_PROGRAM_FAILED:
+        case DOZEZEDAV_PROGRAM_KILLED:
+        case DOZEZEDAV_PROGRAM_ERROR:
+        case DOZEZEDAV_NO_OUTPUT:
+        case DOZEZEDAV_NOTHING_ADDED: return true;
+        default: return false;
+    }
+}
+
+// The copy written again in UTF-8, each character spumux can't draw replaced by the mark; spumux
+// is told UTF-8. False when the copy could not be written.
+bool WriteMarkedCopy(const String& Srt, const std::u32string& CodePoints, const TSubtitleDrawing& Drawing,
+                     TSubtitleXmlValues& Values) {
+    if (!WriteTextFile(Srt, DrawableText(CodePoints, Drawing))) return false;
+    Values.s_CharacterSet = "UTF-8";
+    return true;
+}
+
 }  // namespace
 
 TStepEnd TProductionRun::MuxSubtitles() {
@@ -37,7 +61,12 @@ TStepEnd TProductionRun::MuxSubtitles() {
             DiscardRunVobs();
             return {kIdleMuxParameter};
         }
-        if (RunSpumuxThread() != kWorkerDone) {
+        const int muxed = RunSpumuxThread();
+        if (muxed == kWorkerNotDone && SubtitleRefused(m_muxCode) && !m_host.UserAborted()) {
+            LogRefusedSubtitle(*clip);
+            continue;
+        }
+        if (muxed != kWorkerDone) {
             DiscardRunVobs();
             return ProgramFailure(kIdleMuxProcess);
         }
@@ -47,6 +76,14 @@ TStepEnd TProductionRun::MuxSubtitles() {
     }
     m_host.ShowProgress(100);
     return {};
+}
+
+// One line: the file, and spumux's reason.
+void TProductionRun::LogRefusedSubtitle(const TClipInfo& Clip) {
+    String line = Language::GetMessageText(Language::kMsgRefusedSubtitle) + ExtractFileName(Clip.s_SubtitleFile);
+    if (!m_programFailure.empty()) line += " -- " + Language::GetMessageText(Language::kMsgReason) + m_programFailure;
+    m_host.Log(line);
+    m_programFailure.clear();
 }
 
 // A run that stops at the subtitle mux takes its converted VOBs with it, unless the user keeps
@@ -87,8 +124,18 @@ int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip) {
         SubtitleCharacterSet(copy.Encoding, Language::GetRegionCharacterSet(Clip->i_SubtitleLanguageIndex));
     values.i_FontSize = Clip->i_SubtitleFontSize;
     std::u32string codePoints;
-    CodePointsOf(copy.Text, values.s_CharacterSet, codePoints);
-    values.s_FontFile = SubtitleFontFor(Language::GetRegionFontFileName(Clip->i_SubtitleLanguageIndex), codePoints);
+    const bool decoded = CodePointsOf(copy.Text, values.s_CharacterSet, codePoints);
+    const TSubtitleDrawing drawing =
+        PlanSubtitleDrawing(Language::GetRegionFontFileName(Clip->i_SubtitleLanguageIndex), codePoints);
+    values.s_FontFile = drawing.s_FontFile;
+    if (decoded && !drawing.Undrawable.empty()) {
+        if (!WriteMarkedCopy(srt, codePoints, drawing, values)) {
+            m_host.Log(Language::GetMessageText(Language::kMsgUnreadableSubtitle) + ExtractFileName(Clip->s_SubtitleFile));
+            return kMuxNone;
+        }
+        m_host.Log(Language::GetMessageText(Language::kMsgUndrawableCharacters) + ExtractFileName(Clip->s_SubtitleFile) +
+                   ": " + CharacterNames(drawing.Undrawable));
+    }
     values.i_VideoStandard = Parameters.i_VideoStandard;
     const String xml = temp + "subtitle.xml";
     if (!WriteSubtitleXml(xml, values)) return kMuxFailed;
@@ -103,6 +150,7 @@ int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip) {
 // muxed file replaced the VOB, kWorkerNotDone it did not (or no thread, or no room on its disk:
 // m_programFailure says so), kWorkerNoLibrary no library.
 int TProductionRun::RunSpumuxThread() {
+    m_muxCode = kNoWorker;
     m_programFailure = NoRoomText(ExtractFilePath(m_muxOut), Pubfunction::GetFileSizeMB(m_muxIn));
     if (!m_programFailure.empty()) return kWorkerNotDone;
     MuxLibrary = TSubtitleMuxLibrary::Load(AuthoringLibraryName);
@@ -118,6 +166,7 @@ int TProductionRun::RunSpumuxThread() {
         }
     });
     m_host.TimeStep(TStepTimer::Spumux, false);
+    m_muxCode = result;
     m_programFailure = result == DOZEZEDAV_OK
                            ? String()
                            : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX,

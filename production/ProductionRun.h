@@ -202,6 +202,7 @@ private:
     String m_menuBmp, m_menuVob;
     TExpectedDisc m_expected;            // what the authored folder must read back as
     String m_programFailure;             // why the last mux or authoring failed, as the library says
+    int m_muxCode = 0;                   // the library's code for the last mux
     HANDLE m_workerDone = nullptr;
     bool m_workFolderNoted = false;      // the work folder's note is in this run's log
 
@@ -217,6 +218,7 @@ private:
     int RunSpumuxThread();
     bool FinishMux(int CallResult);
     int PrepareSubtitleMux(TClipInfo* Clip);
+    void LogRefusedSubtitle(const TClipInfo& Clip);
     TStepEnd ProgramFailure(TIdleReason Reason);
     // The library's reason for its last failed call of Entry, while it is still bound; "" when
     // the library keeps none. Folder: where the step wrote, named when its disk filled up.

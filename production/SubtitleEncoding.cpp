@@ -89,6 +89,21 @@ bool Utf32ToUtf8(std::string_view Bytes, bool BigEndian, String& Text) {
     return true;
 }
 
+bool IsUtf8(std::string_view Bytes) {
+    for (std::size_t at = 0; at < Bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(Bytes, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+bool IsAscii(std::string_view Bytes) {
+    for (char c : Bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 const std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 const std::string_view kLittleMark = "\xFF\xFE";
 const std::string_view kBigMark = "\xFE\xFF";
@@ -98,20 +113,16 @@ const std::string_view kBig32Mark{"\0\0\xFE\xFF", 4};
 }  // namespace
 
 TSubtitleEncoding DetectSubtitleEncoding(std::string_view Bytes) {
-    if (StartsWith(Bytes, kUtf8Mark)) return TSubtitleEncoding::Utf8;
+    // A mark on bytes that are no UTF-8 (an editor's "UTF-8" that is really its code page, a
+    // damaged file) says less than the bytes: they are read as the region's text.
+    if (StartsWith(Bytes, kUtf8Mark))
+        return IsUtf8(Bytes.substr(kUtf8Mark.size())) ? TSubtitleEncoding::Utf8 : TSubtitleEncoding::RegionCharset;
     // The UTF-32 little-endian mark begins with the UTF-16 one, so it is looked for first.
     if (StartsWith(Bytes, kLittle32Mark)) return TSubtitleEncoding::Utf32LE;
     if (StartsWith(Bytes, kBig32Mark)) return TSubtitleEncoding::Utf32BE;
     if (StartsWith(Bytes, kLittleMark)) return TSubtitleEncoding::Utf16LE;
     if (StartsWith(Bytes, kBigMark)) return TSubtitleEncoding::Utf16BE;
-    bool nonAscii = false;
-    for (std::size_t at = 0; at < Bytes.size();) {
-        const std::size_t length = Utf8SequenceLength(Bytes, at);
-        if (length == 0) return TSubtitleEncoding::RegionCharset;
-        nonAscii = nonAscii || length > 1;
-        at += length;
-    }
-    return nonAscii ? TSubtitleEncoding::Utf8 : TSubtitleEncoding::RegionCharset;
+    return IsUtf8(Bytes) && !IsAscii(Bytes) ? TSubtitleEncoding::Utf8 : TSubtitleEncoding::RegionCharset;
 }
 
 bool SubtitleTextOf(const String& Bytes, TSubtitleEncoding Encoding, String& Text) {
@@ -124,7 +135,10 @@ bool SubtitleTextOf(const String& Bytes, TSubtitleEncoding Encoding, String& Tex
         case TSubtitleEncoding::Utf16BE: return Utf16ToUtf8(bytes.substr(kBigMark.size()), true, Text);
         case TSubtitleEncoding::Utf32LE: return Utf32ToUtf8(bytes.substr(kLittle32Mark.size()), false, Text);
         case TSubtitleEncoding::Utf32BE: return Utf32ToUtf8(bytes.substr(kBig32Mark.size()), true, Text);
-        case TSubtitleEncoding::RegionCharset: Text = Bytes; return true;
+        // A UTF-8 mark the bytes belie is no text of the region's.
+        case TSubtitleEncoding::RegionCharset:
+            Text = String(StartsWith(bytes, kUtf8Mark) ? bytes.substr(kUtf8Mark.size()) : bytes);
+            return true;
     }
     return false;
 }
@@ -155,4 +169,11 @@ bool CodePointsOf(const String& Text, const String& Charset, std::u32string& Cod
     }
     iconv_close(converter);
     return ok;
+}
+
+String Utf8Of(const std::u32string& CodePoints) {
+    String text;
+    text.reserve(CodePoints.size());
+    for (char32_t c : CodePoints) AppendUtf8(text, c);
+    return text;
 }

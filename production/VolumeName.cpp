@@ -14,16 +14,63 @@ String Trimmed(const String& text) {
     return text.substr(first, last - first);
 }
 
+// The Latin letters with accents (Latin-1 and Latin Extended-A) and their plain letters.
+struct TPlainLetters {
+    char32_t First, Last;
+    const char* Plain;
+};
+constexpr TPlainLetters kPlainLetters[] = {
+    {0xC0, 0xC5, "A"},   {0xC6, 0xC6, "AE"},  {0xC7, 0xC7, "C"},   {0xC8, 0xCB, "E"},   {0xCC, 0xCF, "I"},
+    {0xD0, 0xD0, "D"},   {0xD1, 0xD1, "N"},   {0xD2, 0xD6, "O"},   {0xD8, 0xD8, "O"},   {0xD9, 0xDC, "U"},
+    {0xDD, 0xDD, "Y"},   {0xDE, 0xDE, "TH"},  {0xDF, 0xDF, "SS"},  {0xE0, 0xE5, "A"},   {0xE6, 0xE6, "AE"},
+    {0xE7, 0xE7, "C"},   {0xE8, 0xEB, "E"},   {0xEC, 0xEF, "I"},   {0xF0, 0xF0, "D"},   {0xF1, 0xF1, "N"},
+    {0xF2, 0xF6, "O"},   {0xF8, 0xF8, "O"},   {0xF9, 0xFC, "U"},   {0xFD, 0xFD, "Y"},   {0xFE, 0xFE, "TH"},
+    {0xFF, 0xFF, "Y"},   {0x100, 0x105, "A"}, {0x106, 0x10D, "C"}, {0x10E, 0x111, "D"}, {0x112, 0x11B, "E"},
+    {0x11C, 0x123, "G"}, {0x124, 0x127, "H"}, {0x128, 0x131, "I"}, {0x132, 0x133, "IJ"}, {0x134, 0x135, "J"},
+    {0x136, 0x138, "K"}, {0x139, 0x142, "L"}, {0x143, 0x14B, "N"}, {0x14C, 0x151, "O"}, {0x152, 0x153, "OE"},
+    {0x154, 0x159, "R"}, {0x15A, 0x161, "S"}, {0x162, 0x167, "T"}, {0x168, 0x173, "U"}, {0x174, 0x175, "W"},
+    {0x176, 0x178, "Y"}, {0x179, 0x17E, "Z"}, {0x17F, 0x17F, "S"},
+};
+
+constexpr char32_t kNoBreakSpace = 0xA0;
+constexpr char32_t kNotACharacter = 0xFFFFFFFF;
+
+// The code point at Text[At] and its length in bytes; kNotACharacter for a byte that starts
+// no well-formed character (that byte alone is then skipped).
+char32_t NextCodePoint(const String& Text, std::size_t At, std::size_t& Length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
+    const unsigned char lead = byte(At);
+    Length = 1;
+    if (lead < 0x80) return lead;
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || At + length > Text.size()) return kNotACharacter;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(At + i) & 0xC0) != 0x80) return kNotACharacter;
+        c = c << 6 | (byte(At + i) & 0x3F);
+    }
+    Length = length;
+    return c;
+}
+
+// What a character of the typed name becomes in the folder name: ISO 9660's d-characters
+// (A-Z, 0-9, "_"); a blank becomes "_", a Latin letter its plain letter; anything else, "".
+String PlainOf(char32_t c) {
+    if (c >= 'a' && c <= 'z') return String(1, static_cast<char>(c - 'a' + 'A'));
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') return String(1, static_cast<char>(c));
+    if (c == ' ' || c == kNoBreakSpace) return "_";
+    for (const TPlainLetters& letters : kPlainLetters)
+        if (c >= letters.First && c <= letters.Last) return letters.Plain;
+    return "";
+}
+
 }  // namespace
 
 String SanitizeVolumeName(const String& Typed) {
+    const String trimmed = Trimmed(Typed);
     String name;
-    for (char c : Trimmed(Typed)) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
-            name += c;
-        else if (c == ' ')
-            name += '_';
-    }
+    for (std::size_t at = 0, length = 1; at < trimmed.size(); at += length)
+        name += PlainOf(NextCodePoint(trimmed, at, length));
     return name.empty() ? String(kDefaultVolumeName) : name;
 }

@@ -29,6 +29,43 @@ int PrevCharPos(const String& Text, int Pos) {
 
 namespace {
 
+bool IsContinuationByte(Byte b) { return (b & 0xC0) == 0x80; }
+
+// The bytes of the UTF-8 character a lead byte starts; 0 for a byte that starts none.
+std::size_t Utf8Length(Byte Lead) {
+    return Lead < 0x80 ? 1 : Lead >= 0xC2 && Lead <= 0xDF ? 2 : Lead >= 0xE0 && Lead <= 0xEF ? 3
+           : Lead >= 0xF0 && Lead <= 0xF4 ? 4 : 0;
+}
+
+}  // namespace
+
+int CharCount(const String& Text) {
+    int count = 0;
+    for (char c : Text) count += IsContinuationByte(static_cast<Byte>(c)) ? 0 : 1;
+    return count;
+}
+
+bool GatherCharByte(String& Pending, char Next, String& Whole) {
+    const auto b = static_cast<Byte>(Next);
+    if (!IsContinuationByte(b)) {
+        Pending.clear();
+        if (Utf8Length(b) == 1) {
+            Whole = String(1, Next);
+            return true;
+        }
+        if (Utf8Length(b) > 1) Pending = String(1, Next);
+        return false;
+    }
+    if (Pending.empty()) return false;
+    Pending += Next;
+    if (Pending.size() < Utf8Length(static_cast<Byte>(Pending[0]))) return false;
+    Whole = Pending;
+    Pending.clear();
+    return true;
+}
+
+namespace {
+
 // Width of the sunken frame a bsSingle edit draws inside its window.
 constexpr int kSingleFrame = 2;
 
@@ -168,13 +205,11 @@ bool TCustomEdit::ReplaceSelection(const String& Text) {
     int start = GetSelStart(), len = GetSelLength();
     String insert = ApplyCharCase(Text);
     if (m_maxLength > 0) {
-        int room = m_maxLength - (static_cast<int>(old.size()) - len);
-        if (room < static_cast<int>(insert.size())) {
-            // Cut on a character boundary.
-            int cut = 0;
-            while (cut < static_cast<int>(insert.size()) && NextCharPos(insert, cut) <= room) cut = NextCharPos(insert, cut);
-            insert.resize(static_cast<size_t>(std::max(cut, 0)));
-        }
+        // The room left, in characters; the text is cut after the last that fits.
+        int room = m_maxLength - (CharCount(old) - CharCount(old.substr(static_cast<size_t>(start), static_cast<size_t>(len))));
+        int cut = 0;
+        for (; cut < static_cast<int>(insert.size()) && room > 0; --room) cut = NextCharPos(insert, cut);
+        insert.resize(static_cast<size_t>(cut));
     }
     if (len == 0 && insert.empty()) return false;
     String s = old.substr(0, static_cast<size_t>(start)) + insert + old.substr(static_cast<size_t>(start + len));
@@ -230,8 +265,15 @@ void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
     }
 }
 
-void TCustomEdit::EditChar(char Key) {
+void TCustomEdit::EditChar(char KeyByte) {
     if (m_readOnly) return;
+    String whole;
+    if (!GatherCharByte(m_pendingChar, KeyByte, whole)) return;
+    if (whole.size() > 1) {
+        ReplaceSelection(whole);
+        return;
+    }
+    const char Key = whole[0];
     if (Key == '\b') {
         if (GetSelLength() == 0) {
             if (m_caret == 0) return;
@@ -690,14 +732,17 @@ void TCustomMemo::Dispatch(TMessage& Message) {
             else if (m_view && key != VK_BACK && key != VK_RETURN && key != VK_TAB) m_view->EditKey(key, shift);
             return;
         }
-        case WM_CHAR:
+        case WM_CHAR: {
             TWinControl::Dispatch(Message);
             if (Message.WParam == 0 || !m_view) return;
             if (Message.WParam == '\t' && !m_wantTabs) return;
             if (Message.WParam == '\r' && !m_wantReturns) return;
-            if (m_maxLength > 0 && static_cast<int>(GetText().size()) >= m_maxLength && Message.WParam != '\b') return;
-            m_view->EditChar(static_cast<char>(Message.WParam));
+            String whole;
+            if (!GatherCharByte(m_pendingChar, static_cast<char>(Message.WParam), whole)) return;
+            if (m_maxLength > 0 && CharCount(GetText()) >= m_maxLength && whole != "\b") return;
+            for (char c : whole) m_view->EditChar(c);
             return;
+        }
         case WM_GETDLGCODE:
             Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (m_wantTabs ? DLGC_WANTTAB : 0);
             return;

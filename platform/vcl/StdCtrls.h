@@ -42,6 +42,12 @@ std::unique_ptr<TEditView> CreateEditView(TWinControl* Control,
 // The next and previous character boundary of a UTF-8 text from byte offset Pos.
 int NextCharPos(const String& Text, int Pos);
 int PrevCharPos(const String& Text, int Pos);
+// The characters of a UTF-8 text.
+int CharCount(const String& Text);
+// Typing hands a letter beyond ASCII on a byte at a time: Pending gathers them. True, with the
+// whole character in Whole, once Next completes one (an ASCII byte at once); a byte that belongs
+// to no character is dropped.
+bool GatherCharByte(String& Pending, char Next, String& Whole);
 
 // As the VCL's edit: keys go OnKeyDown, KeyPress (which may change or cancel the character),
 // then the edit itself, then Change (OnChange). Change also follows every text set from code
@@ -49,7 +55,7 @@ int PrevCharPos(const String& Text, int Pos);
 // WM_COPY, WM_PASTE, WM_CLEAR and WM_UNDO, so a descendant can catch them; EM_SETSEL,
 // EM_GETSEL, EM_GETRECT, EM_SETRECT(NP) (text margins, in the client area inside BorderWidth),
 // EM_GETMODIFY, EM_SETMODIFY, EM_LIMITTEXT and EM_SETREADONLY work as the system's. Offsets
-// (SelStart, SelLength, MaxLength) count bytes of the UTF-8 text.
+// (SelStart, SelLength) count bytes of the UTF-8 text; MaxLength counts its characters.
 class TCustomEdit : public TWinControl {
     VCL_CLASS(TCustomEdit)
     explicit TCustomEdit(TComponent* AOwner);
@@ -152,6 +158,7 @@ private:
     bool m_hasEditRect = false;
     String m_undoText;
     bool m_canUndo = false;
+    String m_pendingChar;
 };
 
 class TEdit : public TCustomEdit {
@@ -295,10 +302,11 @@ private:
     bool m_wantReturns = true;
     bool m_wantTabs = false;
     TAlignment m_alignment = taLeftJustify;
-    int m_maxLength = 0;
+    int m_maxLength = 0;   // in characters
     TFormBorderStyle m_borderStyle = bsSingle;
     bool m_modified = false;
     bool m_pushing = false;
+    String m_pendingChar;
 };
 
 class TMemo : public TCustomMemo {

@@ -358,6 +358,59 @@ TEST_F(productionDiscRun, BuilderUtf8FrenchAndGreekSubtitlesOnATrimmedClip) {
     fs::copy_file(srt, root + "/utf8_french_greek_subtitles/film.srt", fs::copy_options::overwrite_existing);
 }
 
+// A subtitle file spumux refuses (a UTF-8 mark on CP1252 text with a byte CP1252 does not have)
+// costs its clip the subtitles and nothing else: the run finishes with both titles, the log
+// names the file and spumux's reason, and the other clip keeps its subtitles.
+TEST_F(productionDiscRun, ARefusedSubtitleFileCostsOnlyItsClipsSubtitles) {
+    for (const char* name : {"first.mp4", "second.mp4"})
+        ASSERT_TRUE(Ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25:d=4 -f lavfi -i sine=f=440:d=4 -c:v libx264 -pix_fmt yuv420p -c:a aac",
+                           src[name]));
+    std::ofstream(src["damaged.srt"], std::ios::binary) << "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:03,000\r\nCaf\xE9 \x81 cr\xE8me\r\n";
+    std::ofstream(src["good.srt"], std::ios::binary) << "1\r\n00:00:01,000 --> 00:00:03,000\r\nCaf\xE9 cr\xE8me\r\n";
+    const std::string dest = Disc("REFUSED");
+    for (const char* name : {"first", "second"}) {
+        TClipInfo* clip = AddClip(src[std::string(name) + ".mp4"], 4, 320, 240, 1);
+        clip->s_SubtitleFile = src[name == std::string("first") ? "damaged.srt" : "good.srt"];
+        clip->i_SubtitleFontSize = 28;
+        clip->i_SubtitleLanguageIndex = 1;   // French: CP1252
+    }
+    b_DeleteTempFile = true;
+    auto window = std::make_unique<TBuilderWindow>(nullptr);
+    window->i_Aspect = 1;
+    window->SetBuildMode();
+    window->Show();
+    window->suiEdit_VolumeName->SetText("refused");
+    ask.MessageAnswers.push_back(mrCancel);
+    window->suiImageButton_StartClick(nullptr);
+    const std::string log = window->Memo_Msg->GetLines()->GetText();
+    ASSERT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS") << log;
+    std::smatch refused;
+    ASSERT_TRUE(std::regex_search(log, refused, std::regex("spumux refused the subtitle file[^\n]*damaged\\.srt[^\n]*"))) << log;
+    EXPECT_NE(refused.str().find("Reason: "), std::string::npos) << refused.str();
+    EXPECT_NE(refused.str().find("Invalid or incomplete multibyte"), std::string::npos) << refused.str();
+    EXPECT_EQ(log.find("good.srt -- "), std::string::npos) << log;
+    ASSERT_EQ(TitleCount(dest), 2);
+    EXPECT_NEAR(TitleSeconds(dest, 1), 4.0, 0.5);
+    EXPECT_NEAR(TitleSeconds(dest, 2), 4.0, 0.5);
+    EXPECT_EQ(TitleSetStreams(dest, 1).i_SubpictureStreams, 1);
+    // Only the second title shows a line, at 2 s of it (frame 50 of each 100-frame title). The
+    // sub-picture stream begins in the second title: ffmpeg must look that far to find it.
+    const std::string title = dest + "/VIDEO_TS/VTS_01_1.VOB";
+    const auto shownAt = [&](int Frame) {
+        return dozezedav_test::Capture("ffmpeg -v error -nostdin -probesize 50M -analyzeduration 50M -i " +
+                                       dozezedav_test::ShellWord(title) +
+                                       " -filter_complex \"[0:v]lutyuv=y=16:u=128:v=128[bg];[bg][0:s:0]overlay,select=eq(n\\," +
+                                       std::to_string(Frame) + ")\" -frames:v 1 -f rawvideo -pix_fmt gray -");
+    };
+    const std::string first = shownAt(50), second = shownAt(150);
+    ASSERT_EQ(first.size(), 720u * 576u);
+    ASSERT_EQ(second.size(), 720u * 576u);
+    EXPECT_EQ(dozezedav_test::Ink(first), 0) << "the first clip has no subtitle";
+    EXPECT_GT(dozezedav_test::Ink(second), 300) << "the second clip keeps its subtitle";
+    window->Close();
+    Keep(dest, "refused_subtitle_file");
+}
+
 TEST_F(productionDiscRun, CompilerAuthorsTheUsersPalVobsUntouched) {
     const std::string dest = Disc("COMPILER");
     std::vector<std::string> vobs, before;

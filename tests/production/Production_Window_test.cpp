@@ -482,7 +482,8 @@ TEST_F(productionBuilderWindow, MuxFailuresLeaveTheVobAsItWas) {
     struct Case { const char* Name; int Library; int Result; bool Thread; bool DeleteSrt; const char* Last; };
     // Library: 0 none registered, 1 an entry missing, 2 complete.
     const Case cases[] = {
-        {"mux fails", 2, DOZEZEDAV_PROGRAM_ERROR, true, false, "<<< Mux process wrong"},
+        {"spumux missing", 2, DOZEZEDAV_NO_PROGRAM, true, false, "<<< Mux process wrong"},
+        {"the file refused", 2, DOZEZEDAV_PROGRAM_ERROR, true, false, "<<< Process finish"},
         {"entry missing", 1, DOZEZEDAV_OK, true, false, "<<< Mux process wrong"},
         {"no thread", 2, DOZEZEDAV_OK, false, false, "<<< Mux process wrong"},
         {"subtitle deleted", 2, DOZEZEDAV_OK, true, true, "<<< Mux parameter wrong"},
@@ -498,6 +499,10 @@ TEST_F(productionBuilderWindow, MuxFailuresLeaveTheVobAsItWas) {
         std::unique_ptr<TBuilderWindow> window(c.Thread ? new TBuilderWindow(nullptr) : new TNoThreadBuilder(nullptr));
         Run(window.get());
         EXPECT_EQ(LastLine(window.get()), c.Last) << c.Name;
+        // A file spumux refuses costs its clip the subtitles, and the log says which file.
+        const String refused = "spumux refused the subtitle file, the clip goes without subtitles: subs.srt";
+        EXPECT_EQ(window->Memo_Msg->GetLines()->GetText().find(refused) != String::npos,
+                  c.Result == DOZEZEDAV_PROGRAM_ERROR) << c.Name;
         EXPECT_EQ(Vob(), "plain") << c.Name;
         EXPECT_FALSE(c.Library == 2 && c.Thread && !c.DeleteSrt && fs::exists(out["OutputVOB_0_srt.vob"])) << c.Name;
         EXPECT_FALSE(b_ThreadIsWorking.load()) << c.Name;

@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Utf32LittleMark", std::string("\xFF\xFE\0\0" "A\0\0\0", 8), TSubtitleEncoding::Utf32LE},
         EncodingCase{"Utf32BigMark", std::string("\0\0\xFE\xFF\0\0\0A", 8), TSubtitleEncoding::Utf32BE},
         EncodingCase{"Utf32LittleMarkOnly", std::string("\xFF\xFE\0\0", 4), TSubtitleEncoding::Utf32LE},
-        EncodingCase{"NulByteInAscii", std::string("a\0b", 3), TSubtitleEncoding::RegionCharset}),
+        EncodingCase{"NulByteInAscii", std::string("a\0b", 3), TSubtitleEncoding::RegionCharset},
+        // The bytes behind a UTF-8 mark decide: an editor's "UTF-8" that is its code page.
+        EncodingCase{"Utf8MarkOnCp1252", "\xEF\xBB\xBF" "Bonjour, \xE7" "a va", TSubtitleEncoding::RegionCharset},
+        EncodingCase{"Utf8MarkOnACutCharacter", "\xEF\xBB\xBF" "\xC3\xA7" "a \xCE", TSubtitleEncoding::RegionCharset},
+        EncodingCase{"Utf8MarkOnAscii", "\xEF\xBB\xBF" "Hello", TSubtitleEncoding::Utf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(productionSubtitleTextTest, Utf16BecomesUtf8InBothByteOrders) {
@@ -66,6 +70,14 @@ TEST(productionSubtitleTextTest, Utf32BecomesUtf8InBothByteOrders) {
     EXPECT_FALSE(SubtitleTextOf(std::string("\xFF\xFE\0\0" "A\0\0", 7), TSubtitleEncoding::Utf32LE, text));
     EXPECT_FALSE(SubtitleTextOf(std::string("\0\0\xFE\xFF\0\x11\0\0", 8), TSubtitleEncoding::Utf32BE, text));
     EXPECT_FALSE(SubtitleTextOf(std::string("\xFF\xFE\0\0\0\xD8\0\0", 8), TSubtitleEncoding::Utf32LE, text));
+}
+
+TEST(productionSubtitleTextTest, RegionTextLosesAMarkItsBytesBelie) {
+    String text;
+    ASSERT_TRUE(SubtitleTextOf("\xEF\xBB\xBF" "\xE7" "a", TSubtitleEncoding::RegionCharset, text));
+    EXPECT_EQ(text, "\xE7" "a");
+    ASSERT_TRUE(SubtitleTextOf("\xE7" "a", TSubtitleEncoding::RegionCharset, text));
+    EXPECT_EQ(text, "\xE7" "a");
 }
 
 TEST(productionSubtitleTextTest, TheCharacterSetSpumuxIsTold) {

@@ -5,6 +5,7 @@
 
 #include "libs/fontfile/FontFile.h"
 #include "production/SubtitleMux.h"
+#include "production/SubtitleEncoding.h"
 #include "production/SubtitleTiming.h"
 #include "tests/libs/dozezedav/DozezedavFixture.h"
 #include "tests/support/TempFolder.h"
@@ -88,6 +89,49 @@ TEST(productionSubtitleFontTest, HasEveryGlyphOfTheText) {
             EXPECT_EQ(fontfile::MissingGlyphs(font, c.text), U"") << c.name;
         }
     }
+}
+
+// spumux draws one font and only the Basic Multilingual Plane: the characters beyond it, and those
+// no font has, show as a mark the chosen font has; every other character stays, in the font
+// SubtitleFontFor chooses for them.
+TEST(productionSubtitleDrawingTest, MarksWhatNoFontCanDraw) {
+    const String liberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+    const String comic = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
+    ASSERT_TRUE(std::filesystem::exists(liberation) && std::filesystem::exists(comic));
+    struct Case {
+        const char* name;
+        String region;
+        std::u32string text;
+        std::u32string undrawable;
+        std::u32string shown;   // with the mark; "" when nothing changes
+    };
+    const Case cases[] = {
+        {"NothingToMark", liberation, U"Caf\u00E9 \u03BA", U"", U""},
+        {"MusicSign", liberation, U"Music \U0001D11E here", U"\U0001D11E", U"Music \u25A1 here"},
+        {"EmojiTwiceNamedOnce", liberation, U"\U0001F600 a \U0001F600 \U0001D11E", U"\U0001F600\U0001D11E",
+         U"\u25A1 a \u25A1 \u25A1"},
+        {"UnassignedInTheBasicPlane", liberation, U"a\u2FE0b", U"\u2FE0", U"a\u25A1b"},
+        {"GreekTakesAnotherFontNotAMark", comic, U"\u03BA\U0001F600", U"\U0001F600", U""},
+    };
+    for (const Case& c : cases) {
+        const TSubtitleDrawing drawing = PlanSubtitleDrawing(c.region, c.text);
+        EXPECT_EQ(drawing.Undrawable, c.undrawable) << c.name;
+        std::u32string drawable;
+        for (char32_t ch : c.text)
+            if (c.undrawable.find(ch) == std::u32string::npos) drawable += ch;
+        EXPECT_EQ(fontfile::MissingGlyphs(drawing.s_FontFile, drawable), U"") << c.name << ": " << drawing.s_FontFile;
+        EXPECT_EQ(fontfile::MissingGlyphs(drawing.s_FontFile, std::u32string(1, drawing.Mark)), U"") << c.name;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(drawing.Mark, U'\u25A1') << c.name;
+            EXPECT_EQ(DrawableText(c.text, drawing), Utf8Of(c.shown)) << c.name;
+        }
+    }
+}
+
+TEST(productionSubtitleDrawingTest, TheLogNamesEachCharacterWithItsCode) {
+    EXPECT_EQ(CharacterNames(U"\U0001D11E\U0001F600\u2FE0"),
+              "\xF0\x9D\x84\x9E U+1D11E, \xF0\x9F\x98\x80 U+1F600, \xE2\xBF\xA0 U+2FE0");
+    EXPECT_EQ(CharacterNames(U""), "");
 }
 
 double StartSeconds(const String& path, const char* streams) {

@@ -69,6 +69,9 @@ void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kFrench = "Bonjour, \xC3\xA7" "a va? \xC3\x89l\xC3\xA8ve";
 const std::string kGreek = "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 \xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5";
+// "Music (G clef) here (grinning face)", and as it shows: a white square for each.
+const std::string kBeyond = "Music \xF0\x9D\x84\x9E here \xF0\x9F\x98\x80";
+const std::string kBeyondShown = "Music \xE2\x96\xA1 here \xE2\x96\xA1";
 const std::string kMixed = "\xC3\x89l\xC3\xA8ve \xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5";
 
 class productionSubtitleRender : public ::testing::TestWithParam<RenderCase> {
@@ -117,6 +120,7 @@ protected:
         window.SetConvertParameters();
         window.EnterBusyState();
         EXPECT_TRUE(window.MuxSubtitles()) << window.Memo_Msg->GetLines()->GetText();
+        log_ = window.Memo_Msg->GetLines()->GetText();
         window.EnterIdleState(-1);
         Xml = ReadText(window.s_TempFolder + "subtitle.xml");
         return vob;
@@ -133,8 +137,16 @@ protected:
         return ShownAtTwoSeconds(vob);
     }
 
+    // How often Text is in the step's log.
+    int TimesLogged(const std::string& Text) const {
+        int times = 0;
+        for (std::size_t at = log_.find(Text); at != std::string::npos; at = log_.find(Text, at + 1)) ++times;
+        return times;
+    }
+
     static testing_vcl::TTempFolder* clip_;
     static bool made_;
+    std::string log_;
     Module module_;
     String savedExePath_;
     testing_vcl::TTempFolder program_{"subtitle_render_program"};
@@ -170,7 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"Utf16BigEndian", "\xFE\xFF" + Encoded(Entry(kGreek), "UTF-16BE"), kGreekRegion, "UTF-8", kGreek},
         RenderCase{"Cp1252FrenchRegion", Encoded(Entry(kFrench), "CP1252"), kFrenchRegion, "CP1252", kFrench},
         RenderCase{"Cp1253GreekRegion", Encoded(Entry(kGreek), "CP1253"), kGreekRegion, "CP1253", kGreek},
-        RenderCase{"MixedLatinAndGreekUnderALatinOnlyFont", Entry(kMixed), kComicRegion, "UTF-8", kMixed}),
+        RenderCase{"MixedLatinAndGreekUnderALatinOnlyFont", Entry(kMixed), kComicRegion, "UTF-8", kMixed},
+        // An editor's "UTF-8" that is its code page: the mark says UTF-8, the bytes are CP1252.
+        RenderCase{"Utf8MarkOnCp1252Text", "\xEF\xBB\xBF" + Encoded(Entry(kFrench), "CP1252"), kFrenchRegion, "CP1252", kFrench},
+        RenderCase{"Utf8MarkOnCp1253Text", "\xEF\xBB\xBF" + Encoded(Entry(kGreek), "CP1253"), kGreekRegion, "CP1253", kGreek},
+        // Beyond the Basic Multilingual Plane, and a character no font has: a box in their place.
+        RenderCase{"BeyondTheBasicPlaneUtf8", Entry(kBeyond), kFrenchRegion, "UTF-8", kBeyondShown},
+        RenderCase{"BeyondTheBasicPlaneUtf16", "\xFF\xFE" + Encoded(Entry(kBeyond), "UTF-16LE"), kFrenchRegion, "UTF-8",
+                   kBeyondShown},
+        RenderCase{"BeyondTheBasicPlaneUtf32", std::string("\0\0\xFE\xFF", 4) + Encoded(Entry(kBeyond), "UTF-32BE"),
+                   kFrenchRegion, "UTF-8", kBeyondShown},
+        RenderCase{"NoFontHasIt", Entry("Caf\xC3\xA9 \xE2\xBF\xA0"), kFrenchRegion, "UTF-8", "Caf\xC3\xA9 \xE2\x96\xA1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The comparison sees a wrong reading: the UTF-8 bytes read as CP1252 draw another picture.
@@ -185,6 +207,20 @@ TEST_F(productionSubtitleRender, TheRegionsFontStaysWhenItHasTheGlyphs) {
     std::string xml;
     MuxThroughTheWindow(RenderCase{"LatinUnderComic", Entry("Bonjour, " + kFrench), kComicRegion, "UTF-8", ""}, xml);
     EXPECT_EQ(XmlAttribute(xml, "font"), kComicFont);
+}
+
+// A character that can't be drawn is named once in the log, however often it comes, with the
+// file; characters that can be drawn are not named.
+TEST_F(productionSubtitleRender, TheLogNamesEachUndrawableCharacterOnce) {
+    std::string xml;
+    const std::string twice = Entry(kBeyond) + "\r\n2\r\n00:00:03,600 --> 00:00:03,900\r\n\xF0\x9D\x84\x9E \xF0\x9D\x84\x9E\r\n";
+    MuxThroughTheWindow(RenderCase{"Twice", twice, kFrenchRegion, "UTF-8", ""}, xml);
+    EXPECT_EQ(TimesLogged("U+1D11E"), 1) << log_;
+    EXPECT_EQ(TimesLogged("U+1F600"), 1) << log_;
+    EXPECT_EQ(TimesLogged("film.srt: "), 1) << log_;
+    Pubfunction::ClearClipInfo();
+    MuxThroughTheWindow(RenderCase{"Plain", Entry(kFrench), kFrenchRegion, "UTF-8", ""}, xml);
+    EXPECT_EQ(TimesLogged("U+"), 0) << log_;
 }
 
 }  // namespace

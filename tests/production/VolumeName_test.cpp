@@ -22,7 +22,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, productionVolumeName,
                                            VolumeCase{"two  blanks", "TWO__BLANKS"}, VolumeCase{"../x", "X"},
                                            VolumeCase{"..", "DVD_DISC"}, VolumeCase{"/etc/passwd", "ETCPASSWD"},
                                            VolumeCase{"a\\b:c*d?", "ABCD"}, VolumeCase{"", "DVD_DISC"},
-                                           VolumeCase{" \t ", "DVD_DISC"}, VolumeCase{"Été 1", "T_1"},
+                                           VolumeCase{" \t ", "DVD_DISC"}, VolumeCase{"Été 1", "ETE_1"},
                                            VolumeCase{"Tom & Jerry's", "TOM__JERRYS"}, VolumeCase{"tab\there", "TABHERE"}));
+
+// What the disc-name field lets in (twelve letters) becomes a folder name of plain letters: an
+// accented Latin letter gives its plain letter, a letter of another script, a sign or an emoji
+// nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Letters, productionVolumeName,
+    ::testing::Values(VolumeCase{"F\xC3\xAAte d'\xC3\xA9t\xC3\xA9 2", "FETE_DETE_2"},
+                      VolumeCase{"\xC3\x89T\xC3\x89 \xC3\x80 \xC3\x87" "A", "ETE_A_CA"},
+                      VolumeCase{"Stra\xC3\x9F" "e 2024", "STRASSE_2024"},
+                      VolumeCase{"\xC3\x86r\xC3\xB8sk\xC3\xB8" "bing", "AEROSKOBING"},
+                      VolumeCase{"\xC5\x81\xC3\xB3" "d\xC5\xBA " "\xC5\x92uvre", "LODZ_OEUVRE"},
+                      VolumeCase{"Fe\xCC\x82te", "FETE"},   // the accent as a mark of its own
+                      VolumeCase{"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC", "DVD_DISC"},
+                      VolumeCase{"\xE6\x9D\xB1\xE4\xBA\xAC 2024", "_2024"},
+                      VolumeCase{"\xF0\x9F\x8E\x84 No\xC3\xABl", "_NOEL"},
+                      VolumeCase{"\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7 1", "_1"},
+                      VolumeCase{"a\xC2\xA0" "b", "A_B"},
+                      VolumeCase{"bad\xFF\xC3 byte", "BAD_BYTE"}));
 
 }  // namespace

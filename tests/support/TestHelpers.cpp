@@ -5,6 +5,7 @@
 
 #include "platform/vcl/FormWindow.h"
 #include "platform/vcl/PngWriter.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SyntheticInput.h"
 
 namespace testing_vcl {
@@ -121,9 +122,15 @@ void PressKey(TCustomForm* Form, Word Key, TShiftState Shift, const String& Text
 }
 
 void TypeText(TCustomForm* Form, const String& Text) {
-    for (char ch : Text) {
-        Word key = (ch >= 'a' && ch <= 'z') ? static_cast<Word>(ch - 'a' + 'A') : static_cast<Word>(static_cast<Byte>(ch));
-        PressKey(Form, key, {}, String(1, ch));
+    for (int at = 0; at < static_cast<int>(Text.size());) {
+        const int next = NextCharPos(Text, at);
+        const char ch = Text[static_cast<size_t>(at)];
+        // A letter beyond ASCII comes as a keyboard layout gives it: one key, the whole letter.
+        Word key = next - at > 1              ? Word{0}
+                   : (ch >= 'a' && ch <= 'z') ? static_cast<Word>(ch - 'a' + 'A')
+                                              : static_cast<Word>(static_cast<Byte>(ch));
+        PressKey(Form, key, {}, Text.substr(static_cast<size_t>(at), static_cast<size_t>(next - at)));
+        at = next;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
@@ -142,6 +144,51 @@ TEST_F(EditTest, MaxLengthAndReadOnlyLimitTyping) {
     edit->CutToClipboard();
     EXPECT_EQ(edit->GetText(), "qze");
     EXPECT_EQ(changes, 0);
+}
+
+// MaxLength counts letters, not bytes: a letter beyond ASCII goes in whole or not at all, typed
+// on the keyboard, composed by the input method, or pasted.
+TEST_F(EditTest, MaxLengthCountsLettersNotBytes) {
+    const struct Case {
+        const char* name;
+        const char* typed;
+        int max;
+        const char* kept;
+    } cases[] = {
+        {"Accents", "F\xC3\xAAte d'\xC3\xA9t\xC3\xA9 24", 12, "F\xC3\xAAte d'\xC3\xA9t\xC3\xA9 2"},
+        {"AccentLast", "F\xC3\xAAte d'\xC3\xA9t\xC3\xA9", 8, "F\xC3\xAAte d'\xC3\xA9"},
+        {"Cjk", "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC", 3, "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF"},
+        {"BeyondTheBasicPlane", "Music \xF0\x9D\x84\x9E here \xF0\x9F\x98\x80", 12, "Music \xF0\x9D\x84\x9E here"},
+        {"Emoji", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+    };
+    enum class How { Keys, Composed, Pasted };
+    for (const Case& c : cases) {
+        for (How how : {How::Keys, How::Composed, How::Pasted}) {
+            edit->SetMaxLength(c.max);
+            edit->SetText("");
+            if (how == How::Keys) {
+                TypeText(form, c.typed);
+            } else if (how == How::Composed) {
+                for (int at = 0; at < static_cast<int>(std::strlen(c.typed)); at = NextCharPos(c.typed, at))
+                    SendSyntheticComposedText(edit, String(c.typed).substr(at, NextCharPos(c.typed, at) - at));
+            } else {
+                Clipboard()->SetAsText(c.typed);
+                edit->PasteFromClipboard();
+            }
+            EXPECT_EQ(edit->GetText(), c.kept) << c.name << " " << static_cast<int>(how);
+        }
+    }
+}
+
+// Replacing a selection makes room for as many letters as it held.
+TEST_F(EditTest, ASelectionOfLettersMakesRoomForAsManyLetters) {
+    edit->SetMaxLength(4);
+    edit->SetText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    edit->SetSelStart(2);
+    edit->SetSelLength(4);
+    Clipboard()->SetAsText("abc");
+    edit->PasteFromClipboard();
+    EXPECT_EQ(edit->GetText(), "\xC3\xA9" "ab" "\xC3\xA9");
 }
 
 TEST_F(EditTest, ClipboardGoesThroughMessagesASubclassCanCatch) {

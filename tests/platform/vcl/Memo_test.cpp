@@ -77,6 +77,12 @@ TEST_F(MemoTest, LettersBeyondAsciiAreTypedWhole) {
     EXPECT_EQ(memo->GetLines()->Strings(0), "a\xC3\xBC\xC3\xA0\xE2\x82\xAC" "b");
 }
 
+TEST_F(MemoTest, MaxLengthCountsLettersNotBytes) {
+    memo->SetMaxLength(4);
+    TypeText(form, "\xC3\xA9t\xC3\xA9\xF0\x9F\x98\x80\xC3\xA9x");
+    EXPECT_EQ(memo->GetText(), "\xC3\xA9t\xC3\xA9\xF0\x9F\x98\x80");
+}
+
 TEST_F(MemoTest, TextFromCodeReplacesTheLinesAndFiresOnChange) {
     memo->SetText("one\r\ntwo\nthree");
     EXPECT_EQ(memo->GetLines()->Count(), 3);
