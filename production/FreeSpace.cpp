@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "libs/dozezedav/Dozezedav.h"
+#include "production/AuthoredDisc.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
@@ -54,4 +55,11 @@ String NoRoomText(const String& Folder, Int64 NeededMB) {
 String StepFailureText(int Code, const String& LibraryReason, const String& Folder) {
     if (Code != DOZEZEDAV_DISK_FULL) return LibraryReason;
     return Language::GetMessageText(Language::kMsgDiskFull) + ExcludeTrailingPathDelimiter(Folder);
+}
+
+String OversizedFolderLine(const String& Folder, Int64 CapacityKB) {
+    const Int64 folderKB = FolderSizeKB(Folder);
+    if (folderKB <= CapacityKB) return "";
+    return Language::GetMessageText(Language::kMsgFolderLargerThanDisc) + IntToStr(folderKB / 1024) + " MB > " +
+           IntToStr(CapacityKB / 1024) + " MB";
 }

@@ -34,13 +34,13 @@ TTimer* MakeTimer(TComponent* Owner, const char* Name) {
 
 }  // namespace
 
-TProductionWindow::TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerChoice, TDeviceButton Device,
-                                     const TProductionLayout& Layout)
+TProductionWindow::TProductionWindow(TComponent* AOwner, TProductionMode Mode, TBurnerChoice BurnerChoice,
+                                     TDeviceButton Device, const TProductionLayout& Layout)
     : TForm(AOwner),
       m_stepHost(MakeRunWindowHost(*this)),
-      Pipeline(*m_stepHost),
       m_burnerChoice(BurnerChoice),
-      m_deviceButton(Device) {
+      m_deviceButton(Device),
+      m_job(MakeProductionJob(Mode, *m_stepHost)) {
     SetPosition(poScreenCenter);
     GetFont()->SetName("Tahoma");
     GetFont()->SetHeight(-11);
@@ -190,10 +190,6 @@ constexpr TModeGroups kModeGroups[] = {
 }  // namespace
 
 void TProductionWindow::SetMode(TProductionMode Mode) {
-    m_mode = Mode;
-    b_BuildMode = Mode == TProductionMode::Build ? 1 : 0;
-    b_ConvertMode = Mode == TProductionMode::Convert ? 1 : 0;
-    b_CompileMode = Mode == TProductionMode::Compile ? 1 : 0;
     for (const TModeGroups& groups : kModeGroups) {
         if (groups.Mode != Mode) continue;
         suiGroupBox_Burner->SetVisible(groups.Burner);
@@ -214,15 +210,10 @@ void TProductionWindow::FormCreate(TObject*) {
 
 void TProductionWindow::FormShow(TObject*) {
     InitControls();
-    Pubfunction::DeleteFolderContents(s_TempFolder);
+    m_job->CleanUp();
 }
 
-void TProductionWindow::FormClose(TObject*, TCloseAction&) {
-    Pipeline.MediaEncoder.reset();
-    if (b_DeleteTempFile && b_Authored)
-        for (TClipInfo* clip : ClipInfo) DeleteFile(clip->s_VobFile);
-    Pubfunction::DeleteFolderContents(s_TempFolder);
-}
+void TProductionWindow::FormClose(TObject*, TCloseAction&) { m_job->CleanUp(); }
 
 void TProductionWindow::FormCloseQuery(TObject*, bool& CanClose) { CanClose = !IsBusy(); }
 
@@ -247,22 +238,21 @@ void TProductionWindow::Dispatch(TMessage& Message) {
 
 // ---- states ----------------------------------------------------------------------------------------
 
-void TProductionWindow::FillQualityList() {
+void TProductionWindow::FillQualityList(int Index) {
     TStrings* items = suiComboBox_OutputQuality->GetItems();
     items->Clear();
     for (int n = Language::kMsgQualityImage; n <= Language::kMsgQualityMaxSpeed; ++n)
         items->Add(Language::GetMessageText(n));
-    suiComboBox_OutputQuality->SetItemIndex(Pubfunction::ClampRange(g_i_OutputQuality, 0, 2));
+    suiComboBox_OutputQuality->SetItemIndex(Index);
 }
 
 void TProductionWindow::InitControls() {
     // The lists are refilled below: a change noted while hidden needs no scan of its own.
     b_DeviceChangeNoted = 0;
-    EnterIdleState(kIdleQuiet);
+    EnterIdleState();
     Memo_Msg->GetLines()->Clear();
     suiCheckBox_NTSC->SetChecked(b_VideoForamt);
     suiCheckBox_PAL->SetChecked(!b_VideoForamt);
-    Pipeline.b_BackButtonUsable = true;
     suiEdit_OutputFolder->SetText(g_s_OutputFolder);
     Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(0));
     Label_Duration->SetCaption(Pubfunction::SecondsToHMS(0));
@@ -270,9 +260,8 @@ void TProductionWindow::InitControls() {
     Label_CurrentFrame->SetCaption("0");
     SetProgress1(0);
     SetProgress2(0);
-    // An installed program folder is read-only: the work folder then lives in the user's cache.
-    s_TempFolder = ChooseWorkFolder(ExePath);
-    if (KeepsQualitySetting()) FillQualityList();
+    m_job->Reset();
+    if (KeepsQualitySetting()) FillQualityList(Pubfunction::ClampRange(g_i_OutputQuality, 0, 2));
     suiComboBox_Drive->SetItemIndex(g_i_BurnerIndex);
     FillDriveList(suiComboBox_Drive->GetItemIndex());
 }
@@ -292,35 +281,20 @@ void TProductionWindow::SetInputsEnabled(bool Enabled) {
 void TProductionWindow::EnterBusyState() {
     suiImageButton_Start->SetVisible(false);
     suiImageButton_Stop->SetVisible(true);
-    b_UserAbort = 0;
     SetInputsEnabled(false);
     if (KeepsQualitySetting()) g_i_OutputQuality = suiComboBox_OutputQuality->GetItemIndex();
-    b_Padding = 0;
-    Pipeline.BeginRun();
-    b_Authored = 0;
     Memo_Msg->GetLines()->Clear();
     SetProgress1(0);
     SetProgress2(0);
 }
 
-void TProductionWindow::EnterIdleState(int Code) {
+void TProductionWindow::EnterIdleState() {
     suiImageButton_Start->SetVisible(true);
     suiImageButton_Stop->SetVisible(false);
     SetInputsEnabled(true);
-    if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed) AddLog(ResultLine(Code));
     // Drives that came or went during the run are looked at once, now that nothing uses them.
     if (b_DeviceChangeNoted && MayRescanDevices()) FillDriveList(suiComboBox_Drive->GetItemIndex());
 }
-
-// A run that authored a disc names its folder in its finish line: "<<< Process finish --
-// <output>/<volume>/VIDEO_TS".
-String TProductionWindow::ResultLine(int Code) const {
-    const String line = Language::GetMessageText(Language::kMsgUserAbort + Code);
-    if (Code != kIdleFinished || Pipeline.s_DVDDest.empty()) return line;
-    return line + " -- " + MadeDvdFolder();
-}
-
-String TProductionWindow::MadeDvdFolder() const { return Pipeline.s_DVDDest + "/VIDEO_TS"; }
 
 void TProductionWindow::AddLog(const String& Text) { Memo_Msg->GetLines()->Add(Text); }
 
@@ -343,102 +317,72 @@ void TProductionWindow::ShowConvertProgress(int Seconds) {
 
 void TProductionWindow::ShowMuxProgress(int Percent) { SetProgress1(Percent); }
 
-void TProductionWindow::ShowAuthorProgress(Int64 Megabytes) { SetProgress1(Pipeline.AuthorPercent(Megabytes)); }
+void TProductionWindow::ShowAuthorProgress(Int64 Megabytes) { SetProgress1(m_job->AuthorPercent(Megabytes)); }
 
 void TProductionWindow::ShowBurnProgress(int Percent) { SetProgress2(Percent); }
 
+void TProductionWindow::ShowClipStarted(int DurationSec) {
+    i_ClipDuration = DurationSec;
+    Label_Duration->SetCaption(Pubfunction::SecondsToHMS(DurationSec));
+}
+
+void TProductionWindow::ShowClipFinished() { Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(i_ClipDuration)); }
+
+void TProductionWindow::TimeStep(TStepTimer Timer, bool On) {
+    TTimer* timers[] = {Timer_Convert, Timer_Spumux, Timer_Author};
+    timers[static_cast<int>(Timer)]->SetEnabled(On);
+}
+
 // ---- the run -----------------------------------------------------------------------------------------
 
-bool TProductionWindow::CheckBeforeStart() {
-    b_SkipBurn = 0;
-    // The menus and the authoring project need a work folder; the one chosen at show may be gone.
-    if (s_TempFolder.empty() && (b_BuildMode || b_CompileMode)) s_TempFolder = ChooseWorkFolder(ExePath);
-    return Decided(CheckRunStart(RunParametersFor(RunSettings(), ClipInfo), suiComboBox_Drive->GetItemIndex(),
-                                 *m_stepHost));
-}
-
-bool TProductionWindow::CheckBurnerAndDisc() {
-    return Decided(::CheckBurnerAndDisc(suiComboBox_Drive->GetItemIndex(), *m_stepHost));
-}
-
-bool TProductionWindow::Decided(TStartVerdict Verdict) {
-    if (Verdict == TStartVerdict::GoWithoutBurning) b_SkipBurn = 1;
-    return Verdict != TStartVerdict::Stay;
-}
+bool TProductionWindow::CheckBeforeStart() { return m_job->CheckStart(RunSettings(), suiComboBox_Drive->GetItemIndex()); }
 
 TRunSettings TProductionWindow::RunSettings() const {
     TRunSettings settings = ProgramRunSettings();
-    settings.Mode = m_mode;
     settings.i_VideoStandard = suiCheckBox_NTSC->GetChecked() ? NtscStandard : PalStandard;
     settings.i_QualityIndex = suiComboBox_OutputQuality->GetItemIndex();
     settings.i_Aspect = i_Aspect;
     settings.b_TitleMenu = b_TitleMenu;
     settings.b_RootMenu = b_RootMenu;
     settings.s_VolumeText = suiEdit_VolumeName->GetText();
-    settings.s_TempFolder = s_TempFolder;
-    const TTitleMenuState* designer = WindowChain::DesignerTitleMenu();
-    settings.i_TitleBackX = designer != nullptr ? designer->i_TitleBackX : i_BackX;
-    settings.i_TitleBackY = designer != nullptr ? designer->i_TitleBackY : i_BackY;
-    // The back picture's size as the designer measured it; without it, the file's.
-    if (designer != nullptr && designer->i_BackWidth > 0) {
-        settings.i_BackWidth = designer->i_BackWidth;
-        settings.i_BackHeight = designer->i_BackHeight;
+    if (const TTitleMenuState* designer = WindowChain::DesignerTitleMenu()) {
+        settings.i_TitleBackX = designer->i_TitleBackX;
+        settings.i_TitleBackY = designer->i_TitleBackY;
+        // The back picture's size as the designer measured it; without it, the file's.
+        if (designer->i_BackWidth > 0) {
+            settings.i_BackWidth = designer->i_BackWidth;
+            settings.i_BackHeight = designer->i_BackHeight;
+        }
     }
     return settings;
 }
 
-void TProductionWindow::SetConvertParameters() {
-    if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) Pubfunction::CreatePrivateFolder(g_s_OutputFolder);
-    Pipeline.Parameters = RunParametersFor(RunSettings(), ClipInfo);
-    i_VideoStandard = Pipeline.Parameters.i_VideoStandard;
-    i_Aspect = Pipeline.Parameters.i_Aspect;
-    Pipeline.i_EraseCount = 0;
-    InitBurner(GetHandle());
-    Pubfunction::DeleteFolderContents(s_TempFolder);
+void TProductionWindow::UseJob(std::unique_ptr<TProductionJob> Job) {
+    m_job = std::move(Job);
+    m_job->Reset();
 }
 
-// The DVD folder the run made, else the output folder.
-void TProductionWindow::OpenOutputFolder() {
-    const String folder = Pipeline.s_DVDDest.empty() ? g_s_OutputFolder : MadeDvdFolder();
-    ShellExecuteA(GetHandle(), "open", folder.c_str(), "", nullptr, SW_SHOWNORMAL);
-}
-
-bool TProductionWindow::FinishDisc() {
-    if (b_SkipBurn) {
-        OpenOutputFolder();
-        return true;
-    }
-    // A Stop confirmed while the authoring went on to finish: the run ends before the burn.
-    if (b_UserAbort) return Ended({kIdleUserAbort});
-    return BurnDisc();
+TIdleReason TProductionWindow::RunJob() {
+    EnterBusyState();
+    const TIdleReason reason =
+        m_job->Run(RunSettings(), suiComboBox_Drive->GetItemIndex(), suiComboBox_WriteSpeed->GetItemIndex());
+    EnterIdleState();
+    return reason;
 }
 
 void TProductionWindow::suiImageButton_StartClick(TObject*) {
-    if (!CheckBeforeStart()) return;
-    SetConvertParameters();
-    EnterBusyState();
-    try {
-        if (!RunSteps()) return;
-    } catch (const std::exception& e) {
-        // A file that could not be written mid-step: the run ends, the window is usable again.
-        AddLog(e.what());
-        EnterIdleState(kIdleQuiet);
-        return;
-    }
-    EnterIdleState(kIdleFinished);
+    if (CheckBeforeStart()) RunJob();
 }
 
 void TProductionWindow::suiImageButton_StopClick(TObject*) {
-    if (!Pipeline.CanStop()) {
+    if (!m_job->CanStop()) {
         MessageDlg(Language::GetMessageText(Language::kMsgCannotStopProcess), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
     if (MessageDlg(Language::GetMessageText(Language::kMsgStopProcessQuestion), mtConfirmation,
                    TMsgDlgButtons{mbYes, mbNo}) != mrYes)
         return;
-    b_UserAbort = 1;
-    // The step may have ended while the question was open: then this stops nothing.
-    Pipeline.Stop();
+    m_job->Stop();
 }
 
 void TProductionWindow::suiImageButton_CloseClick(TObject*) {
@@ -471,43 +415,13 @@ void TProductionWindow::suiCheckBox_PALClick(TObject*) {
         suiCheckBox_NTSC->SetChecked(!suiCheckBox_PAL->GetChecked());
 }
 
-// ---- the steps -----------------------------------------------------------------------------------
-
-bool TProductionWindow::Ended(TStepEnd End) {
-    if (End.Done()) return true;
-    EnterIdleState(*End.Reason);
-    return false;
-}
-
-bool TProductionWindow::ConvertClips() { return Ended(Pipeline.ConvertClips()); }
-bool TProductionWindow::MuxSubtitles() { return Ended(Pipeline.MuxSubtitles()); }
-bool TProductionWindow::CreateTitleMenu() { return Ended(Pipeline.CreateTitleMenu()); }
-bool TProductionWindow::CreateChapterMenus() { return Ended(Pipeline.CreateChapterMenus()); }
-
-bool TProductionWindow::WriteAuthorXml() {
-    const bool written = Pipeline.WriteAuthorXml();
-    s_DVDFolder = Pipeline.s_DVDFolder;
-    return written;
-}
-
-bool TProductionWindow::AuthorDVD() {
-    const bool done = Ended(Pipeline.AuthorDVD());
-    s_DVDFolder = Pipeline.s_DVDFolder;
-    // Only the all-in-one window made the clip VOBs; the compile-mode ones are the user's.
-    if (done && b_BuildMode) b_Authored = 1;
-    return done;
-}
-
-bool TProductionWindow::BurnDisc() {
-    return Ended(Pipeline.BurnDisc(s_DVDFolder, suiComboBox_Drive->GetItemIndex(),
-                                   suiComboBox_WriteSpeed->GetItemIndex()));
-}
+// ---- the job's read-outs ---------------------------------------------------------------------------
 
 bool TProductionWindow::StartWorker(std::function<void()> Work) { return Win32_RunOnWorker(std::move(Work)); }
 
 void TProductionWindow::Timer_ConvertTimer(TObject*) {
     std::int32_t info[3] = {0, 0, 0};
-    if (!Pipeline.ReadEncodeInfo(info)) return;
+    if (!m_job->ReadEncodeInfo(info)) return;
     Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(ClipTimeShown(info[0], i_ClipDuration)));
     if (info[2] == 0 || info[1] == 0) {
         Label_FPS->SetCaption("Seeking...");
@@ -521,9 +435,9 @@ void TProductionWindow::Timer_ConvertTimer(TObject*) {
 }
 
 void TProductionWindow::Timer_SpumuxTimer(TObject*) {
-    if (const auto percent = Pipeline.MuxPercent()) ShowMuxProgress(*percent);
+    if (const auto percent = m_job->MuxPercent()) ShowMuxProgress(*percent);
 }
 
 void TProductionWindow::Timer_AuthorTimer(TObject*) {
-    if (const auto megabytes = Pipeline.AuthoredMegabytes()) ShowAuthorProgress(*megabytes);
+    if (const auto megabytes = m_job->AuthoredMegabytes()) ShowAuthorProgress(*megabytes);
 }
