@@ -8,6 +8,7 @@
 #include "core/Language.h"
 #include "forms/Progress_Window.h"
 #include "core/Pubfunction.h"
+#include "forms/FileChoice.h"
 #include "model/VobClip.h"
 #include "platform/vcl/SysUtils.h"
 
