@@ -15,7 +15,7 @@
 #include "core/Pubfunction.h"
 #include "menu/SetupMenu_Window.h"
 #include "model/CustomClass.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Convert_Window.h"

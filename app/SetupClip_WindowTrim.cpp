@@ -8,7 +8,7 @@
 #include "model/DiscSize.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "menu/SetupMenu_Window.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/SysUtils.h"

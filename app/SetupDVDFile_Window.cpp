@@ -12,6 +12,7 @@
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"
 #include "model/DiscSize.h"
+#include "forms/FileChoice.h"
 #include "model/VobClip.h"
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Burn_Window.h"
@@ -354,7 +355,7 @@ void TSetupDVDFileWindow::suiImageButton_DVD9Click(TObject*) { SetDVD5(); }
 // ---- NTSC and PAL ----------------------------------------------------------------------------------
 
 void TSetupDVDFileWindow::CheckMixedStandards() {
-    if (!b_FolderMode) ::CheckMixedStandards(ClipInfo);
+    if (!b_FolderMode) ::CheckVideoStandards(ClipInfo);
 }
 
 // ---- hand-over -------------------------------------------------------------------------------------

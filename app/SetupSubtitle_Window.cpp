@@ -8,7 +8,7 @@
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"
-#include "model/FileChoice.h"
+#include "forms/FileChoice.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 

@@ -44,8 +44,6 @@ int i_MenuLanguageCodeIndex = 0;
 String OpenDialogFilter;
 String OpenDialogMusicFilter;
 
-std::atomic<bool> b_ThreadIsWorking = false;
-std::atomic<int> i_ThreadReturnVal = 0;
 
 TBitmap* SrtEnabledBmp = nullptr;
 TBitmap* SrtDisabledBmp = nullptr;

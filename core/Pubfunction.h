@@ -44,11 +44,6 @@ extern int i_MenuLanguageCodeIndex;
 extern String OpenDialogFilter;
 extern String OpenDialogMusicFilter;
 
-// Written by a production window's worker thread while the user-interface thread polls them.
-// The worker stores its result before it clears the flag, so a poller that sees the flag clear
-// reads the result of that run.
-extern std::atomic<bool> b_ThreadIsWorking;
-extern std::atomic<int> i_ThreadReturnVal;
 
 extern TBitmap* SrtEnabledBmp;
 extern TBitmap* SrtDisabledBmp;

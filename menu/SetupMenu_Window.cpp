@@ -15,7 +15,7 @@
 #include "menu/SetupText_Window.h"
 #include "model/CustomClass.h"
 #include "model/DiscSize.h"
-#include "model/FileChoice.h"
+#include "forms/FileChoice.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"

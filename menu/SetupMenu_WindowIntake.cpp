@@ -9,6 +9,7 @@
 #include "forms/NameRefusal.h"
 #include "forms/Progress_Window.h"
 #include "core/Pubfunction.h"
+#include "forms/FileChoice.h"
 #include "model/VobClip.h"
 #include "platform/vcl/SysUtils.h"
 

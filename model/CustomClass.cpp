@@ -6,7 +6,7 @@
 
 #include "core/Language.h"
 #include "core/Pubfunction.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "model/MenuObjects.h"
 #include "platform/vcl/SysUtils.h"
 

@@ -12,7 +12,6 @@
 #include "core/Language.h"
 #include "core/MediaLibrary.h"
 #include "core/Pubfunction.h"
-#include "platform/vcl/Dialogs.h"
 
 namespace {
 
@@ -101,9 +100,3 @@ String MixedStandardsText(const std::vector<TClipInfo*>& Clips) {
            Language::GetMessageText(Language::kMsgMixedStandardsPal) + pal;
 }
 
-bool CheckVideoStandards(const std::vector<TClipInfo*>& Clips) {
-    const String text = MixedStandardsText(Clips);
-    if (text.empty()) return true;
-    MessageDlg(text, mtInformation, TMsgDlgButtons{mbOK});
-    return false;
-}

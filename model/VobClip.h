@@ -5,7 +5,7 @@
 //   TClipInfo* clip = MakeVobClip(path, TVobPicture::FirstPicture);   // null: not a usable VOB
 //   ... the caller adds what its flow needs (b_AddLetterBox, i_VobSizeKB, a flag check) ...
 //   ClipInfo.push_back(clip);
-//   if (!CheckVideoStandards(ClipInfo)) ... NTSC and PAL are mixed; the user was told ...
+//   MixedStandardsText(ClipInfo)    "" unless NTSC and PAL are mixed (forms/FileChoice.h tells it)
 #pragma once
 
 #include <vector>
@@ -40,7 +40,3 @@ bool IsNtscClip(const TClipInfo* Clip);
 // clips' s_VobFile one per line, kMsgMixedStandardsPal, the PAL ones one per line, in list order.
 String MixedStandardsText(const std::vector<TClipInfo*>& Clips);
 
-// CheckVideoStandards / CheckMixedStandards: false when NTSC and PAL clips are mixed, after
-// showing the mixing message in an information box with OK; true (and nothing shown) otherwise.
-bool CheckVideoStandards(const std::vector<TClipInfo*>& Clips);
-inline bool CheckMixedStandards(const std::vector<TClipInfo*>& Clips) { return CheckVideoStandards(Clips); }

@@ -56,12 +56,7 @@ TStepEnd TProductionRun::AuthorDVD() {
 }
 
 void TProductionRun::LogOversizedFolder() {
-    const Int64 capacityKB = Parameters.i_DiscCapacityKB;
-    const Int64 folderKB = FolderSizeKB(s_DVDDest);
-    if (folderKB <= capacityKB) return;
-    m_host.Log(Language::GetMessageText(Language::kMsgFolderLargerThanDisc) +
-               Language::MegabytesText(IntToStr(folderKB / 1024)) + " > " +
-               Language::MegabytesText(IntToStr(capacityKB / 1024)));
+    if (const String line = OversizedFolderLine(s_DVDDest, Parameters.i_DiscCapacityKB); !line.empty()) m_host.Log(line);
 }
 
 // kWorkerDone the folder was authored and reads back with the titles, chapters and aspect

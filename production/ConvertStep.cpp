@@ -20,13 +20,13 @@ TStepEnd TProductionRun::ConvertClips() {
         const int r = RunConvert(clip, output);
         // A Stop confirmed while the last clip of a convert-only run finished stops nothing: the
         // run is done.
-        if (m_host.UserAborted() && r == kEncodeOk && Parameters.Mode == TProductionMode::Convert &&
+        if (m_userAbort && r == kEncodeOk && Parameters.Mode == TProductionMode::Convert &&
             i + 1 == Parameters.Clips.size())
-            m_host.ForgetStop();
+            ForgetStop();
         // A finished clip shows its whole length, whatever the last timer reading was.
-        if (!m_host.UserAborted() && r != kEncodeFailed && r != kEncodeNoLibrary)
+        if (!m_userAbort && r != kEncodeFailed && r != kEncodeNoLibrary)
             m_host.ClipFinished(ClipSpan(clip.i_TrimStart, clip.i_TrimEnd, clip.i_Duration).i_ClipDuration);
-        if (m_host.UserAborted()) return {kIdleUserAbort};
+        if (m_userAbort) return {kIdleUserAbort};
         if (r == kEncodeFailed) return ProgramFailure(kIdleConvertProcess);
         if (r == kEncodeNoLibrary) return {kIdleConvertNotStarted};
     }

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "libs/dozezedav/Dozezedav.h"
+#include "production/AuthoredDisc.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
@@ -70,4 +71,12 @@ String TranslatedLibraryWords(int Code, const String& LibraryReason) {
 String StepFailureText(int Code, const String& LibraryReason, const String& Folder) {
     if (Code != DOZEZEDAV_DISK_FULL) return TranslatedLibraryWords(Code, LibraryReason);
     return Language::GetMessageText(Language::kMsgDiskFull) + ExcludeTrailingPathDelimiter(Folder);
+}
+
+String OversizedFolderLine(const String& Folder, Int64 CapacityKB) {
+    const Int64 folderKB = FolderSizeKB(Folder);
+    if (folderKB <= CapacityKB) return "";
+    return Language::GetMessageText(Language::kMsgFolderLargerThanDisc) +
+           Language::MegabytesText(IntToStr(folderKB / 1024)) + " > " +
+           Language::MegabytesText(IntToStr(CapacityKB / 1024));
 }

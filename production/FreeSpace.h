@@ -24,3 +24,7 @@ String NoRoomText(const String& Folder, Int64 NeededMB);
 // line (its fixed words translated, a program's own words kept), or, when the disk that takes
 // Folder filled up (DOZEZEDAV_DISK_FULL), the line saying so.
 String StepFailureText(int Code, const String& LibraryReason, const String& Folder);
+
+// "" when the folder at Folder fits a disc of CapacityKB; else the line telling it is larger, in
+// megabytes of both, so a run that ends "finished" does not leave the person believing it fits.
+String OversizedFolderLine(const String& Folder, Int64 CapacityKB);

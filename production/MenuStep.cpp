@@ -56,21 +56,17 @@ int TProductionRun::PrepareMenuFiles(const TMenuFiles& Files, const TMenuWriter&
     }
     if (!pictures.b_BackButtonUsable) b_BackButtonUsable = false;
     if (made != 1) return kMenuNotMade;
-    m_menuBmp = Files.s_Bmp;
-    m_menuVob = m_muxIn = Files.s_Vob;
-    m_muxOut = Files.s_MuxOut;
-    m_muxXml = Files.s_Xml;
-    m_host.Log(ExtractFileName(m_menuBmp) + " >>>> " + ExtractFileName(m_menuVob));
+    m_host.Log(ExtractFileName(Files.s_Bmp) + " >>>> " + ExtractFileName(Files.s_Vob));
     return kMenuReady;
 }
 
 // Blocks until the menu VOB is written; the media library keeps this thread's messages flowing,
 // so Stop can be pressed meanwhile. kEncodeOk only when the VOB is there.
-int TProductionRun::ConvertMenuToVob() {
+int TProductionRun::ConvertMenuToVob(const TMenuFiles& Files) {
     MediaEncoder = TMediaEncoder::Load(MediaLibraryName);
     if (MediaEncoder == nullptr) return kEncodeNoLibrary;
     const TMenuVobArguments a =
-        MenuVobArguments({Parameters.i_VideoStandard, m_menuBmp, m_menuVob, s_MenuMusic, Parameters.i_MenuDuration,
+        MenuVobArguments({Parameters.i_VideoStandard, Files.s_Bmp, Files.s_Vob, s_MenuMusic, Parameters.i_MenuDuration,
                           Parameters.s_FrameSize, Parameters.s_FrameSize, Parameters.s_MenuAspect});
     if (a.i_WithMusic) m_host.Log(Language::GetMessageText(Language::kMsgStartMenuMusic));
     s_MenuMusic = a.s_MenuMusic;
@@ -85,22 +81,23 @@ int TProductionRun::ConvertMenuToVob() {
     }
     TakeEncodeWords(r == kEncodeOk);
     MediaEncoder.reset();
-    if (r == kEncodeOk && !FileExists(m_menuVob)) r = kEncodeFailed;
+    if (r == kEncodeOk && !FileExists(Files.s_Vob)) r = kEncodeFailed;
     return r;
 }
 
 // The prepared menu's encode and mux. A confirmed Stop ends the run as an abort, whatever the
 // encoder answered; any other result but kEncodeOk is the step's own failure.
-TStepEnd TProductionRun::EncodeAndMuxMenu(TIdleReason ConvertFailed, TIdleReason MuxFailed, int StartMessage,
-                                          int MuxMessage) {
+TStepEnd TProductionRun::EncodeAndMuxMenu(const TMenuFiles& Files, TIdleReason ConvertFailed, TIdleReason MuxFailed,
+                                          int StartMessage, int MuxMessage) {
     m_host.Log(Language::GetMessageText(StartMessage));
-    const int r = ConvertMenuToVob();
-    if (m_host.UserAborted()) return {kIdleUserAbort};
+    const int r = ConvertMenuToVob(Files);
+    if (m_userAbort) return {kIdleUserAbort};
     if (r != kEncodeOk) return ProgramFailure(ConvertFailed);
     m_host.Log(Language::GetMessageText(MuxMessage));
-    if (RunSpumuxThread() != kWorkerDone) return ProgramFailure(MuxFailed);
+    const TMuxFiles mux{Files.s_Xml, Files.s_Vob, Files.s_MuxOut};
+    if (RunSpumuxThread(mux) != kWorkerDone) return ProgramFailure(MuxFailed);
     // A Stop confirmed while the mux went on to finish: the run ends before the next step.
-    if (m_host.UserAborted()) return {kIdleUserAbort};
+    if (m_userAbort) return {kIdleUserAbort};
     return {};
 }
 
@@ -113,7 +110,7 @@ TStepEnd TProductionRun::CreateTitleMenu() {
             return WriteTitleMenuFiles(Pictures, files, BackWidth, BackHeight);
         });
         if (r == kMenuNotMade) return {kIdleTitleMenuParameter};
-        const TStepEnd end = EncodeAndMuxMenu(kIdleTitleMenuConvert, kIdleTitleMenuMux,
+        const TStepEnd end = EncodeAndMuxMenu(files, kIdleTitleMenuConvert, kIdleTitleMenuMux,
                                               Language::kMsgStartTitleMenuSource,
                                               Language::kMsgStartTitleMenuDestination);
         if (!end.Done()) return end;
@@ -136,7 +133,7 @@ TStepEnd TProductionRun::CreateChapterMenus() {
             return WriteChapterMenuFiles(Pictures, menu, files, BackWidth, BackHeight);
         });
         if (r == kMenuNotMade) return {kIdleChapterMenuParameter};
-        const TStepEnd end = EncodeAndMuxMenu(kIdleChapterMenuConvert, kIdleChapterMenuMux,
+        const TStepEnd end = EncodeAndMuxMenu(files, kIdleChapterMenuConvert, kIdleChapterMenuMux,
                                               Language::kMsgStartChapterMenuSource,
                                               Language::kMsgStartChapterMenuDestination);
         if (!end.Done()) return end;

@@ -55,14 +55,15 @@ TStepEnd TProductionRun::MuxSubtitles() {
     NoteWorkFolder();
     SubtitledVobs.clear();
     for (TClipInfo* clip : Parameters.Clips) {
-        const int r = PrepareSubtitleMux(clip);
+        TMuxFiles files;
+        const int r = PrepareSubtitleMux(clip, files);
         if (r == kMuxNone) continue;
         if (r == kMuxFailed) {
             DiscardRunVobs();
             return {kIdleMuxParameter};
         }
-        const int muxed = RunSpumuxThread();
-        if (muxed == kWorkerNotDone && SubtitleRefused(m_muxCode) && !m_host.UserAborted()) {
+        const int muxed = RunSpumuxThread(files);
+        if (muxed == kWorkerNotDone && SubtitleRefused(m_muxCode) && !m_userAbort) {
             LogRefusedSubtitle(*clip);
             continue;
         }
@@ -72,7 +73,7 @@ TStepEnd TProductionRun::MuxSubtitles() {
         }
         SubtitledVobs.push_back(clip->s_VobFile);
         // A Stop confirmed while the mux went on to finish: the run ends before the next one.
-        if (m_host.UserAborted()) return {kIdleUserAbort};
+        if (m_userAbort) return {kIdleUserAbort};
     }
     m_host.ShowProgress(100);
     return {};
@@ -97,7 +98,7 @@ void TProductionRun::DiscardRunVobs() {
     }
 }
 
-int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip) {
+int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip, TMuxFiles& Files) {
     if (Clip == nullptr) return kMuxFailed;
     if (Clip->s_SubtitleFile.empty()) return kMuxNone;
     const String& temp = Parameters.s_TempFolder;
@@ -139,28 +140,28 @@ int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip) {
     values.i_VideoStandard = Parameters.i_VideoStandard;
     const String xml = temp + "subtitle.xml";
     if (!WriteSubtitleXml(xml, values)) return kMuxFailed;
-    m_muxIn = Clip->s_VobFile;
-    m_muxOut = Pubfunction::RemoveFileExt(m_muxIn) + "_srt.vob";
-    m_muxXml = xml;
-    m_host.Log(ExtractFileName(m_muxIn) + " <<<< " + ExtractFileName(Clip->s_SubtitleFile));
+    Files.s_In = Clip->s_VobFile;
+    Files.s_Out = Pubfunction::RemoveFileExt(Files.s_In) + "_srt.vob";
+    Files.s_Xml = xml;
+    m_host.Log(ExtractFileName(Files.s_In) + " <<<< " + ExtractFileName(Clip->s_SubtitleFile));
     return kMuxReady;
 }
 
 // Bind, time, run the worker and wait, free, then put the muxed file in place. kWorkerDone the
 // muxed file replaced the VOB, kWorkerNotDone it did not (or no thread, or no room on its disk:
 // m_programFailure says so), kWorkerNoLibrary no library.
-int TProductionRun::RunSpumuxThread() {
+int TProductionRun::RunSpumuxThread(const TMuxFiles& Files) {
     m_muxCode = kNoWorker;
-    m_programFailure = NoRoomText(ExtractFilePath(m_muxOut), Pubfunction::GetFileSizeMB(m_muxIn));
+    m_programFailure = NoRoomText(ExtractFilePath(Files.s_Out), Pubfunction::GetFileSizeMB(Files.s_In));
     if (!m_programFailure.empty()) return kWorkerNotDone;
     MuxLibrary = TSubtitleMuxLibrary::Load(AuthoringLibraryName);
     if (MuxLibrary == nullptr) return kWorkerNoLibrary;
-    if (FileExists(m_muxOut)) RemoveFileForce(m_muxOut);
+    if (FileExists(Files.s_Out)) RemoveFileForce(Files.s_Out);
     m_host.TimeStep(TStepTimer::Spumux, true);
     // On the worker: only the library call. Its result is the module's (DOZEZEDAV_OK on success).
-    const int result = WaitForWorker([this, mux = MuxLibrary->Entries().spumux_main] {
+    const int result = WaitForWorker([&Files, mux = MuxLibrary->Entries().spumux_main] {
         try {
-            return mux(m_muxXml.c_str(), m_muxIn.c_str(), m_muxOut.c_str());
+            return mux(Files.s_Xml.c_str(), Files.s_In.c_str(), Files.s_Out.c_str());
         } catch (...) {
             return kCallThrew;
         }
@@ -170,19 +171,19 @@ int TProductionRun::RunSpumuxThread() {
     m_programFailure = result == DOZEZEDAV_OK
                            ? String()
                            : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX,
-                                            ExtractFilePath(m_muxOut));
+                                            ExtractFilePath(Files.s_Out));
     // Unbound before anything else: no timer tick may read a counter of an unloaded module.
     MuxLibrary.reset();
     if (result == kNoWorker) return kWorkerNotDone;
-    return FinishMux(result) ? kWorkerDone : kWorkerNotDone;
+    return FinishMux(Files, result) ? kWorkerDone : kWorkerNotDone;
 }
 
 // The muxed file takes the VOB's name in one rename, so a failure leaves the VOB as it was.
-bool TProductionRun::FinishMux(int CallResult) {
-    if (!FileExists(m_muxOut)) return false;
-    SetFileAttributesA(m_muxOut.c_str(), FILE_ATTRIBUTE_NORMAL);
+bool TProductionRun::FinishMux(const TMuxFiles& Files, int CallResult) {
+    if (!FileExists(Files.s_Out)) return false;
+    SetFileAttributesA(Files.s_Out.c_str(), FILE_ATTRIBUTE_NORMAL);
     // rename(2) replaces the VOB in one step; there is never a moment without the clip.
-    if (CallResult == DOZEZEDAV_OK && std::rename(m_muxOut.c_str(), m_muxIn.c_str()) == 0) return true;
-    RemoveFileForce(m_muxOut);
+    if (CallResult == DOZEZEDAV_OK && std::rename(Files.s_Out.c_str(), Files.s_In.c_str()) == 0) return true;
+    RemoveFileForce(Files.s_Out);
     return false;
 }

@@ -17,10 +17,23 @@ TProductionRun::~TProductionRun() {
     AuthorLibrary.reset();
 }
 
+void TProductionRun::Start(TRunParameters RunParameters) {
+    Parameters = std::move(RunParameters);
+    i_EraseCount = 0;
+    BeginRun();
+}
+
 void TProductionRun::BeginRun() {
     AuthorProgress.b_FixLogged = false;
     m_workFolderNoted = false;
     s_DVDDest.clear();
+    m_userAbort = false;
+}
+
+void TProductionRun::RequestStop() {
+    m_userAbort = true;
+    // The step may have ended while the question was open: then this stops nothing.
+    Stop();
 }
 
 void TProductionRun::NoteWorkFolder() {
@@ -32,8 +45,8 @@ void TProductionRun::NoteWorkFolder() {
 
 bool TProductionRun::CanStop() const {
     if (MediaEncoder != nullptr) return true;
-    if (MuxLibrary != nullptr && b_ThreadIsWorking.load()) return MuxLibrary->Entries().dozezedav_stop != nullptr;
-    if (AuthorLibrary != nullptr && b_ThreadIsWorking.load()) return AuthorLibrary->Entries().dozezedav_stop != nullptr;
+    if (MuxLibrary != nullptr && m_workerBusy.load()) return MuxLibrary->Entries().dozezedav_stop != nullptr;
+    if (AuthorLibrary != nullptr && m_workerBusy.load()) return AuthorLibrary->Entries().dozezedav_stop != nullptr;
     return IsBurnRunning();
 }
 
@@ -54,14 +67,14 @@ bool TProductionRun::ReadEncodeInfo(std::int32_t (&Info)[3]) const {
 }
 
 std::optional<int> TProductionRun::MuxPercent() const {
-    if (MuxLibrary == nullptr || !b_ThreadIsWorking.load()) return std::nullopt;
+    if (MuxLibrary == nullptr || !m_workerBusy.load()) return std::nullopt;
     int* percent = MuxLibrary->Entries().getSubtitleMuxPercent();
     if (percent == nullptr) return std::nullopt;
     return std::atomic_ref<int>(*percent).load();
 }
 
 std::optional<Int64> TProductionRun::AuthoredMegabytes() const {
-    if (AuthorLibrary == nullptr || !b_ThreadIsWorking.load()) return std::nullopt;
+    if (AuthorLibrary == nullptr || !m_workerBusy.load()) return std::nullopt;
     int* mb = AuthorLibrary->Entries().getVOBsMB();
     if (mb == nullptr) return std::nullopt;
     return std::atomic_ref<int>(*mb).load();
@@ -81,26 +94,26 @@ int TProductionRun::AuthorPercent(Int64 Megabytes) {
 // event).
 int TProductionRun::WaitForWorker(std::function<int()> Work) {
     m_workerDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    b_ThreadIsWorking.store(true);
+    m_workerBusy.store(true);
     const bool started = m_host.StartWorker([this, Work = std::move(Work)] {
-        i_ThreadReturnVal.store(Work());
+        m_workerResult.store(Work());
         if (m_workerDone != nullptr) SetEvent(m_workerDone);
-        b_ThreadIsWorking.store(false);
+        m_workerBusy.store(false);
     });
-    if (!started) b_ThreadIsWorking.store(false);
-    while (b_ThreadIsWorking.load()) {
+    if (!started) m_workerBusy.store(false);
+    while (m_workerBusy.load()) {
         WaitForSingleObject(m_workerDone, 100);
         Application->ProcessMessages();
     }
     CloseHandle(m_workerDone);
     m_workerDone = nullptr;
-    return started ? i_ThreadReturnVal.load() : kNoWorker;
+    return started ? m_workerResult.load() : kNoWorker;
 }
 
 // A step that failed at a program's hands: the reason line, then the step's result line. A
 // program that ended because Stop was confirmed ends the run as a Stop does in every step.
 TStepEnd TProductionRun::ProgramFailure(TIdleReason Reason) {
-    if (m_host.UserAborted()) {
+    if (m_userAbort) {
         m_programFailure.clear();
         return {kIdleUserAbort};
     }
@@ -131,5 +144,5 @@ String MediaText(int (*Text)(char*, int)) {
 void TProductionRun::TakeEncodeWords(bool Encoded) {
     const TMediaEncodeEntries& encoder = MediaEncoder->Entries();
     if (const String note = MediaText(encoder.X_GetLastNoteText); Encoded && !note.empty()) m_host.Log(note);
-    m_programFailure = Encoded || m_host.UserAborted() ? String() : MediaText(encoder.X_GetLastErrorText);
+    m_programFailure = Encoded || m_userAbort ? String() : MediaText(encoder.X_GetLastErrorText);
 }

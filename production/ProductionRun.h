@@ -1,18 +1,19 @@
 // The production pipeline: the steps a run window starts, and what they report.
 //
 //   TProductionRun run(Host);                       Host: what the steps tell and ask (a window)
-//   run.Parameters = RunParametersFor(Settings, ClipInfo);   once per run
+//   run.Start(RunParametersFor(Settings, ClipInfo));          once per run
 //   run.ConvertClips(); run.MuxSubtitles(); run.CreateTitleMenu(); run.CreateChapterMenus();
 //   run.AuthorDVD(); run.BurnDisc(Folder, Drive, Speed);     the mode's steps, in this order
 //
-// Each step ends done or with the idle reason the run ends with; the reason's result line is the
-// host's to write. All on the user-interface thread: the clip and menu encodes are blocking calls
+// A mode's job (production/ProductionJob.h) runs its steps in order. Each step ends done or with
+// the idle reason the run ends with; the reason's result line is the job's to write. All on the user-interface thread: the clip and menu encodes are blocking calls
 // that keep the thread's messages flowing; each mux and the authoring run their library call on a
 // worker the host starts while this thread waits with its messages flowing. Only this thread
 // binds, times and frees a library; the worker only calls into it. A folder the authoring library
 // made counts as a disc only once it reads back.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,10 +109,6 @@ public:
     virtual void TimeStep(TStepTimer Timer, bool On) { (void)Timer, (void)On; }
     // Starts Work on a worker; false when no thread could be made.
     virtual bool StartWorker(std::function<void()> Work) { return Win32_RunOnWorker(std::move(Work)); }
-    // Stop was confirmed.
-    virtual bool UserAborted() const { return false; }
-    // A confirmed Stop that came too late to stop anything: the run goes on as if none was asked.
-    virtual void ForgetStop() {}
     // The window whose messages the media library keeps flowing; null without one.
     virtual HWND MessageWindow() const { return nullptr; }
     // The burner's questions: Message's "try another disc?" (true for OK), and a failure box.
@@ -136,8 +133,12 @@ public:
     TProductionRun& operator=(const TProductionRun&) = delete;
 
     TRunParameters Parameters;
-    // A new run: its notes start over.
+    // A new run of Parameters: its notes, its erase count and any Stop start over.
+    void Start(TRunParameters RunParameters);
+    // A new run: its notes and any Stop start over.
     void BeginRun();
+    // A new showing of the window: a back picture that failed to load is tried again.
+    void RetryBackPicture() { b_BackButtonUsable = true; }
 
     // ---- the steps ----------------------------------------------------------------------------
     TStepEnd ConvertClips();
@@ -156,10 +157,18 @@ public:
 
     // ---- read while a step runs (the host's timers and Stop) ------------------------------------
     bool IsEncoding() const { return MediaEncoder != nullptr; }
+    // Whether any library is bound: none is once its step ended.
+    bool HoldsLibrary() const { return MediaEncoder != nullptr || MuxLibrary != nullptr || AuthorLibrary != nullptr; }
+    // Whether the worker is still busy with a library call.
+    bool WorkerBusy() const { return m_workerBusy.load(); }
     // Whether a running encode, mux, authoring or burn can be stopped; Stop ends its program (the
     // step then fails with its own line) and does nothing when none runs.
     bool CanStop() const;
     void Stop();
+    // A confirmed Stop: the run ends as aborted at the next step's end, and the running program
+    // is stopped.
+    void RequestStop();
+    bool UserAborted() const { return m_userAbort; }
     // The encoder's seconds done, frames per second and frames written; false when none runs.
     bool ReadEncodeInfo(std::int32_t (&Info)[3]) const;
     std::optional<int> MuxPercent() const;
@@ -168,6 +177,17 @@ public:
     int AuthorPercent(Int64 Megabytes);
 
     // ---- what the steps leave ---------------------------------------------------------------------
+    const std::vector<String>& SubtitledVobFiles() const { return SubtitledVobs; }
+    const String& MenuMusic() const { return s_MenuMusic; }
+    const String& AuthorXmlFile() const { return s_AuthorXml; }
+    const String& DvdDest() const { return s_DVDDest; }
+    const String& DvdFolder() const { return s_DVDFolder; }
+    const TAuthorProgress& AuthorTotals() const { return AuthorProgress; }
+    // The clip VOBs' total the authoring bar counts against (a test sets its own).
+    void SetAuthorTotalMB(Int64 Megabytes) { AuthorProgress.i_TotalVobMB = Megabytes; }
+
+private:
+    // What the steps leave, for the later steps and the job.
     std::vector<String> SubtitledVobs;   // the clip VOBs this run gave a subtitle stream
     String s_MenuMusic;                  // the last menu encode's music, or "NoFile"
     String s_AuthorXml;
@@ -176,13 +196,13 @@ public:
     TAuthorProgress AuthorProgress;      // the clip VOBs' total and the fixing pass's note
     bool b_BackButtonUsable = true;      // false once a back picture failed to load
     int i_EraseCount = 0;
+    bool m_userAbort = false;            // Stop was confirmed
 
     // library bindings, each held only while its step runs
     std::unique_ptr<TMediaEncoder> MediaEncoder;
     std::unique_ptr<TSubtitleMuxLibrary> MuxLibrary;
     std::unique_ptr<TAuthoringLibrary> AuthorLibrary;
 
-private:
     // A clip or menu encode: the media library's answer, or no library to call.
     enum TEncodeResult : int { kEncodeFailed = -1, kEncodeOk = 0, kEncodeNoLibrary = 2 };
     // A step run on the worker.
@@ -195,29 +215,35 @@ private:
     // A library call that threw: none of the module's own codes, so a failure.
     static constexpr int kCallThrew = -1;
 
+    // A mux's files: its XML, the VOB it muxes into and the file it writes.
+    struct TMuxFiles {
+        String s_Xml, s_In, s_Out;
+    };
+
     TStepHost& m_host;
-    // the next mux: its XML, the VOB it muxes into and the file it writes
-    String m_muxXml, m_muxIn, m_muxOut;
-    // the next menu encode's picture and VOB
-    String m_menuBmp, m_menuVob;
     TExpectedDisc m_expected;            // what the authored folder must read back as
     String m_programFailure;             // why the last mux or authoring failed, as the library says
     int m_muxCode = 0;                   // the library's code for the last mux
-    HANDLE m_workerDone = nullptr;
     bool m_workFolderNoted = false;      // the work folder's note is in this run's log
+    // the worker: busy from its start until its result is in m_workerResult
+    HANDLE m_workerDone = nullptr;
+    std::atomic<bool> m_workerBusy = false;
+    std::atomic<int> m_workerResult = 0;
 
     // The first step that writes work files tells, once a run, when they go to a folder of their
     // own because the usual places were not the user's alone.
     void NoteWorkFolder();
+    // A confirmed Stop that came too late to stop anything: the run goes on as if none was asked.
+    void ForgetStop() { m_userAbort = false; }
     // clips
     bool PrepareClip(std::size_t Index, String& Output);
     int RunConvert(const TClipInfo& Clip, const String& Output);
     String ClipKeyTimes(const TClipInfo& Clip) const;
     // the worker and the mux
     int WaitForWorker(std::function<int()> Work);
-    int RunSpumuxThread();
-    bool FinishMux(int CallResult);
-    int PrepareSubtitleMux(TClipInfo* Clip);
+    int RunSpumuxThread(const TMuxFiles& Files);
+    static bool FinishMux(const TMuxFiles& Files, int CallResult);
+    int PrepareSubtitleMux(TClipInfo* Clip, TMuxFiles& Files);
     void LogRefusedSubtitle(const TClipInfo& Clip);
     TStepEnd ProgramFailure(TIdleReason Reason);
     // The library's reason for its last failed call of Entry, while it is still bound; "" when
@@ -231,8 +257,9 @@ private:
     TMenuPictures MenuPictures() const;
     using TMenuWriter = std::function<int(TMenuPictures& Pictures, int BackWidth, int BackHeight)>;
     int PrepareMenuFiles(const TMenuFiles& Files, const TMenuWriter& Write);
-    int ConvertMenuToVob();
-    TStepEnd EncodeAndMuxMenu(TIdleReason ConvertFailed, TIdleReason MuxFailed, int StartMessage, int MuxMessage);
+    int ConvertMenuToVob(const TMenuFiles& Files);
+    TStepEnd EncodeAndMuxMenu(const TMenuFiles& Files, TIdleReason ConvertFailed, TIdleReason MuxFailed,
+                              int StartMessage, int MuxMessage);
     // authoring
     bool HasBackButton() const;
     TAuthorProject AuthorProject() const;

@@ -69,6 +69,8 @@ struct TRunSettings {
     Int64 i_DiscCapacityKB = 0;         // the chosen disc
     bool b_Dvd9Disc = false;            // it is a double-layer one
     int i_DiscKBPerMinute = 0;          // a clip's estimated KB per minute on the disc
+    bool b_BurnFromFolder = false;      // a burn-only run's source: the DVD folder s_BurnFolder, or the clip list
+    String s_BurnFolder;
 };
 
 // The settings with what follows from them: the standard's and aspect's values, the bitrate and

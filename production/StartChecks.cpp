@@ -4,6 +4,7 @@
 #include "core/Pubfunction.h"
 #include "disc/Starburn_control.h"
 #include "model/DiscSize.h"
+#include "platform/vcl/SysUtils.h"
 #include "production/ClipConversion.h"
 
 namespace {
@@ -36,10 +37,24 @@ bool FitsOrGoesOn(const TRunParameters& P, TStepHost& Host) {
                          Text(Language::kMsgGoOnAnyway));
 }
 
+// A burn-only run's source: the DVD folder chosen is still there, or the clip list has VOBs.
+bool BurnSourceUsable(const TRunParameters& P, TStepHost& Host) {
+    if (P.b_BurnFromFolder && !DirectoryExists(P.s_BurnFolder)) {
+        Host.Inform(Text(Language::kMsgNoDvdFolderSelected));
+        return false;
+    }
+    if (!P.b_BurnFromFolder && P.Clips.empty()) {
+        Host.Inform(Text(Language::kMsgNoVobToAuthor));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TStartVerdict CheckRunStart(const TRunParameters& P, int Drive, TStepHost& Host) {
-    if (P.Mode == TProductionMode::BurnOnly) return TStartVerdict::Go;
+    if (P.Mode == TProductionMode::BurnOnly)
+        return BurnSourceUsable(P, Host) ? CheckBurnerAndDisc(Drive, Host) : TStartVerdict::Stay;
     if (P.Clips.empty()) {
         Host.Inform(Text(Language::kMsgNoFileToConvert));
         return TStartVerdict::Stay;

@@ -8,7 +8,8 @@
 enum class TStartVerdict { Stay, Go, GoWithoutBurning };
 
 // A run of Parameters' mode: clips to work on, folders it can write, a project that fits the
-// disc (or the person goes on), and for a disc run the burner and disc questions.
+// disc (or the person goes on), and for a disc run the burner and disc questions. A burn-only
+// run needs its source (the DVD folder, or VOBs on the clip list) and then the burner questions.
 TStartVerdict CheckRunStart(const TRunParameters& Parameters, int Drive, TStepHost& Host);
 
 // The burner in Drive and its disc: the person stops (Stay), or goes on with or without burning.

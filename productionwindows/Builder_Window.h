@@ -1,5 +1,5 @@
-// The all-in-one production window: clips converted, subtitles muxed, then menus, authoring and
-// burning. Shown by the clip editor (no menu) and the menu designer.
+// The all-in-one production window: it runs the Builder job (clips converted, subtitles muxed,
+// then menus, authoring and burning). Shown by the clip editor (no menu) and the menu designer.
 #pragma once
 
 #include "productionwindows/Production_Window.h"
@@ -8,9 +8,6 @@ class TBuilderWindow : public TProductionWindow {
     VCL_CLASS(TBuilderWindow)
     explicit TBuilderWindow(TComponent* AOwner);
     void SetBuildMode();
-
-protected:
-    bool RunSteps() override;
 };
 
 extern TBuilderWindow* BuilderWindow;

@@ -3,7 +3,7 @@
 //
 //   BurnWindow->SetBurnMode();                         (the main window's Burner button)
 //   BurnWindow->SetBurnSource(true, folder, 0);        (the source page, for a DVD folder)
-//   BurnWindow->ShowModal();                           Start runs the burning step alone
+//   BurnWindow->ShowModal();                           Start runs the Burner job
 #pragma once
 
 #include "productionwindows/Production_Window.h"
@@ -12,16 +12,18 @@ class TBurnWindow : public TProductionWindow {
     VCL_CLASS(TBurnWindow)
     explicit TBurnWindow(TComponent* AOwner);
 
-    // Set: the source is the DVD folder s_DVDFolder; clear: the clip list.
+    // The source: set, the DVD folder s_DVDFolder (of video standard i_VideoStandard, 0 when not
+    // known); clear, the clip list.
     Byte b_FromFolder = 0;
+    String s_DVDFolder;
+    int i_VideoStandard = 0;
 
     void SetBurnMode();
     void SetBurnSource(bool FromFolder, const String& Folder, int VideoStandard);
     bool CheckBeforeStart() override;
-    void SetConvertParameters() override;
 
 protected:
-    bool RunSteps() override;
+    TRunSettings RunSettings() const override;
     bool KeepsQualitySetting() const override { return false; }
 };
 

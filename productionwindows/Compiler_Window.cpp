@@ -1,7 +1,5 @@
 #include "productionwindows/Compiler_Window.h"
 
-#include "core/Language.h"
-
 TCompilerWindow* CompilerWindow = nullptr;
 
 namespace {
@@ -30,17 +28,12 @@ constexpr TControlPlace kCompilerPlaces[] = {
 }  // namespace
 
 TCompilerWindow::TCompilerWindow(TComponent* AOwner)
-    : TProductionWindow(AOwner, TBurnerChoice::Own, TDeviceButton::With, {"compiler_skin.bmp", 402, kCompilerPlaces}) {
+    : TProductionWindow(AOwner, TProductionMode::Compile, TBurnerChoice::Own, TDeviceButton::With,
+                        {"compiler_skin.bmp", 402, kCompilerPlaces}) {
     SetName("CompilerWindow");
-    // The form's own list, the first entry selected; the setting is neither read nor written.
-    TStrings* items = suiComboBox_OutputQuality->GetItems();
-    items->Clear();
-    for (int n = Language::kMsgQualityImage; n <= Language::kMsgQualityMaxSpeed; ++n)
-        items->Add(Language::GetMessageText(n));
-    suiComboBox_OutputQuality->SetItemIndex(0);
+    // The first entry selected; the setting is neither read nor written.
+    FillQualityList(0);
     AfterConstruction();
 }
 
 void TCompilerWindow::SetCompileMode() { SetMode(TProductionMode::Compile); }
-
-bool TCompilerWindow::RunSteps() { return CreateTitleMenu() && CreateChapterMenus() && AuthorDVD() && FinishDisc(); }

@@ -1,5 +1,5 @@
-// The compile-mode production window: the user's own VOB files plus the designed menus become
-// a DVD folder, which is burned or opened. Shown by the menu designer (Compiler flow) and the
+// The compile-mode production window: it runs the Compiler job (the user's own VOB files plus the
+// designed menus become a DVD folder, which is burned or opened). Shown by the menu designer (Compiler flow) and the
 // Burner source page (VOB files). It never removes the user's VOBs and never stores the quality.
 #pragma once
 
@@ -11,7 +11,6 @@ class TCompilerWindow : public TProductionWindow {
     void SetCompileMode();
 
 protected:
-    bool RunSteps() override;
     bool KeepsQualitySetting() const override { return false; }
 };
 

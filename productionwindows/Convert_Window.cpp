@@ -24,15 +24,10 @@ constexpr TControlPlace kConvertPlaces[] = {
 }  // namespace
 
 TConvertWindow::TConvertWindow(TComponent* AOwner)
-    : TProductionWindow(AOwner, TBurnerChoice::Own, TDeviceButton::Without, {"convert_skin.bmp", 402, kConvertPlaces}) {
+    : TProductionWindow(AOwner, TProductionMode::Convert, TBurnerChoice::Own, TDeviceButton::Without,
+                        {"convert_skin.bmp", 402, kConvertPlaces}) {
     SetName("ConvertWindow");
     AfterConstruction();
 }
 
 void TConvertWindow::SetConvertMode() { SetMode(TProductionMode::Convert); }
-
-bool TConvertWindow::RunSteps() {
-    if (!ConvertClips()) return false;
-    OpenOutputFolder();
-    return true;
-}

@@ -1,5 +1,5 @@
-// The convert-only production window: clips to VOB files in the output folder, which is
-// opened at the end. Shown by the clip editor (Converter flow).
+// The convert-only production window: it runs the Converter job (clips to VOB files in the output
+// folder, which is opened at the end). Shown by the clip editor (Converter flow).
 #pragma once
 
 #include "productionwindows/Production_Window.h"
@@ -8,9 +8,6 @@ class TConvertWindow : public TProductionWindow {
     VCL_CLASS(TConvertWindow)
     explicit TConvertWindow(TComponent* AOwner);
     void SetConvertMode();
-
-protected:
-    bool RunSteps() override;
 };
 
 extern TConvertWindow* ConvertWindow;

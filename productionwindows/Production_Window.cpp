@@ -1,209 +1,18 @@
+// The production window's states and the job it starts, stops and shows.
 #include "productionwindows/Production_Window.h"
 
-#include "productionwindows/RunWindowHost.h"
-
-#include <exception>
-#include <initializer_list>
-
-#include "forms/FormBuilder.h"
-#include "core/MediaLibrary.h"
-#include "forms/Progress_Window.h"
-#include "forms/ResPictures.h"
 #include "core/ChosenName.h"
 #include "core/Language.h"
+#include "core/MediaLibrary.h"
 #include "core/Pubfunction.h"
 #include "disc/Starburn_control.h"
-#include "model/CustomClass.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/SysUtils.h"
+#include "forms/Progress_Window.h"
 #include "forms/WindowChain.h"
 #include "model/MenuObjects.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SysUtils.h"
 #include "production/ClipConversion.h"
 #include "production/DriveList.h"
-#include "production/StartChecks.h"
-
-namespace {
-
-constexpr int kBrowseWidth = 84;   // the picture prod_browse.bmp is as wide
-
-TTimer* MakeTimer(TComponent* Owner, const char* Name) {
-    auto* timer = new TTimer(Owner);
-    timer->SetName(Name);
-    timer->SetEnabled(false);
-    timer->SetInterval(500);
-    return timer;
-}
-
-}  // namespace
-
-TProductionWindow::TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerChoice, TDeviceButton Device,
-                                     const TProductionLayout& Layout)
-    : TForm(AOwner),
-      m_stepHost(MakeRunWindowHost(*this)),
-      Pipeline(*m_stepHost),
-      m_burnerChoice(BurnerChoice),
-      m_deviceButton(Device) {
-    SetPosition(poScreenCenter);
-    GetFont()->SetName("Tahoma");
-    GetFont()->SetHeight(-11);
-    SetClientWidth(554);
-    SetClientHeight(557);
-    CreateControls(Layout);
-    InstallHandlers();
-    FormCreate(this);
-}
-
-TProductionWindow::~TProductionWindow() {
-    DoDestroy();
-}
-
-void TProductionWindow::CreateControls(const TProductionLayout& Layout) {
-    suiSkinForm1 = NewSkinForm(this);
-    using W = TProductionWindow;
-    static constexpr const char* kBurner = "suiGroupBox_Burner";
-    static constexpr const char* kOutput = "suiGroupBox_Output";
-    static constexpr TControlRow kRows[] = {
-        Place<&W::suiGroupBox_Burner>("suiGroupBox_Burner", 16, 87, 517, 90, " DVD Burner "),
-        Place<&W::Label6>("Label6", 24, 24, 0, 0, "Device Name :", kBurner),
-        Place<&W::Label7>("Label7", 24, 61, 0, 0, "Write Speed :", kBurner),
-        Place<&W::Label5>("Label5", 260, 61, 0, 0, "Disc Volume :", kBurner),
-        Place<&W::suiComboBox_Drive>("suiComboBox_Drive", 120, 20, 278, 19, "", kBurner),
-        Place<&W::suiComboBox_WriteSpeed>("suiComboBox_WriteSpeed", 120, 58, 97, 19, "", kBurner),
-        Place<&W::suiEdit_VolumeName>("suiEdit_VolumeName", 352, 58, 113, 19, "DVD_DISC", kBurner),
-        Place<&W::suiGroupBox_Output>("suiGroupBox_Output", 16, 183, 517, 118, " Output Property "),
-        Place<&W::Label8>("Label8", 24, 25, 0, 0, "Output Folder :", kOutput),
-        Place<&W::suiEdit_OutputFolder>("suiEdit_OutputFolder", 120, 22, 278, 19, "", kOutput),
-        // Wide enough for the longest word of the shipped languages ("Durchsuchen") at its size.
-        Place<&W::suiImageButton_Browse>("suiImageButton_Browse", 408, 18, kBrowseWidth, 28, "prod_browse", kOutput),
-        Place<&W::Label9>("Label9", 24, 55, 0, 0, "Output Format :", kOutput),
-        Place<&W::suiCheckBox_NTSC>("suiCheckBox_NTSC", 182, 53, 80, 17, " NTSC", kOutput),
-        Place<&W::suiCheckBox_PAL>("suiCheckBox_PAL", 328, 53, 80, 17, " PAL", kOutput),
-        Place<&W::Label10>("Label10", 24, 88, 0, 0, "Output Quality :", kOutput),
-        Place<&W::suiComboBox_OutputQuality>("suiComboBox_OutputQuality", 120, 85, 345, 19, "", kOutput),
-        Place<&W::Label12>("Label12", 50, 326, 0, 0, "Current Time :"),
-        Place<&W::Label_CurrentTime>("Label_CurrentTime", 153, 326, 0, 0, "00:00:00"),
-        Place<&W::Label13>("Label13", 242, 326, 0, 0, "Duration :"),
-        Place<&W::Label_Duration>("Label_Duration", 353, 326, 0, 0),
-        Place<&W::Label14>("Label14", 50, 354, 0, 0, "FPS :"),
-        Place<&W::Label_FPS>("Label_FPS", 153, 354, 0, 0),
-        Place<&W::Label15>("Label15", 242, 354, 0, 0, "Current Frame :"),
-        Place<&W::Label_CurrentFrame>("Label_CurrentFrame", 353, 354, 0, 0),
-        Place<&W::Label2>("Label2", 42, 389, 0, 0, "Converting Process :"),
-        Place<&W::Image_Progress1>("Image_Progress1", 156, 390, 0, 10),
-        Place<&W::Label_Progress1>("Label_Progress1", 267, 388, 0, 0, "0 %"),
-        Place<&W::Label11>("Label11", 42, 419, 0, 0, "Burning Process :"),
-        Place<&W::Image_Progress2>("Image_Progress2", 156, 421, 0, 10),
-        Place<&W::Label_Progress2>("Label_Progress2", 268, 419, 0, 0, "0 %"),
-        Place<&W::suiImageButton_Start>("suiImageButton_Start", 430, 330, 96, 96, "prod_start"),
-        Place<&W::suiImageButton_Stop>("suiImageButton_Stop", 430, 330, 96, 96, "prod_stop"),
-        Place<&W::suiImageButton_Close>("suiImageButton_Close", 502, 1, 46, 20, "prod_close"),
-        Place<&W::Memo_Msg>("Memo_Msg", 32, 441, 489, 85),
-    };
-    BuildControls(this, kRows, TArtSource::kResFolder, TButtonCursor::kDefault, Layout.Places);
-    ShowCaptions();
-    SetControlStyles();
-    SetFirstStates();
-    FillProgressBar(Image_Progress1);
-    FillProgressBar(Image_Progress2);
-    Timer_Convert = MakeTimer(this, "Timer_Convert");
-    Timer_Spumux = MakeTimer(this, "Timer_Spumux");
-    Timer_Author = MakeTimer(this, "Timer_Author");
-    if (m_deviceButton == TDeviceButton::With) CreateDeviceButton();
-    LoadResSkin(suiSkinForm1, Layout.Skin);
-    // After the skin, which sizes the form to its picture.
-    if (Layout.i_ClientHeight > 0) SetClientHeight(Layout.i_ClientHeight);
-}
-
-// A picture button's row names its artwork, so its caption is set here.
-void TProductionWindow::ShowCaptions() {
-    suiImageButton_Browse->SetCaption(Language::GetMessageText(Language::kMsgBrowseWord));
-    suiImageButton_Start->SetCaption("Start");
-    suiImageButton_Stop->SetCaption("Stop");
-    suiImageButton_Close->SetHint("Close");
-}
-
-void TProductionWindow::SetControlStyles() {
-    for (TsuiComboBox* combo : {suiComboBox_Drive, suiComboBox_WriteSpeed, suiComboBox_OutputQuality})
-        combo->SetStyle(csDropDownList);
-    suiEdit_VolumeName->SetMaxLength(12);
-    suiEdit_OutputFolder->SetReadOnly(true);
-    Label_Progress1->SetAlignment(taRightJustify);
-    Memo_Msg->SetReadOnly(true);
-    Memo_Msg->SetScrollBars(ssVertical);
-    Memo_Msg->SetUIStyle(MacOS);
-    Memo_Msg->SetBorderColor(static_cast<TColor>(8355711));  // after the look, which sets its own
-    Memo_Msg->SetColor(static_cast<TColor>(15790320));
-}
-
-// The drive list is enabled once it has drives; Stop shows while a run goes.
-void TProductionWindow::SetFirstStates() {
-    suiComboBox_Drive->SetEnabled(false);
-    suiCheckBox_PAL->SetChecked(true);
-    suiImageButton_Stop->SetVisible(false);
-}
-
-void TProductionWindow::InstallHandlers() {
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
-    suiComboBox_Drive->OnChange = [this](TObject* s) { suiComboBox_DriveChange(s); };
-    suiImageButton_Browse->OnClick = [this](TObject* s) { suiImageButton_BrowseClick(s); };
-    suiCheckBox_NTSC->OnClick = [this](TObject* s) { suiCheckBox_NTSCClick(s); };
-    suiCheckBox_PAL->OnClick = [this](TObject* s) { suiCheckBox_PALClick(s); };
-    suiImageButton_Start->OnClick = [this](TObject* s) { suiImageButton_StartClick(s); };
-    suiImageButton_Stop->OnClick = [this](TObject* s) { suiImageButton_StopClick(s); };
-    suiImageButton_Close->OnClick = [this](TObject* s) { suiImageButton_CloseClick(s); };
-    if (suiImageButton_Device != nullptr)
-        suiImageButton_Device->OnClick = [this](TObject* s) { suiImageButton_DeviceClick(s); };
-    Timer_Convert->OnTimer = [this](TObject* s) { Timer_ConvertTimer(s); };
-    Timer_Spumux->OnTimer = [this](TObject* s) { Timer_SpumuxTimer(s); };
-    Timer_Author->OnTimer = [this](TObject* s) { Timer_AuthorTimer(s); };
-}
-
-void TProductionWindow::ApplyLanguage() {
-    Language::ApplyLanguageToForm(this);
-    Language::ApplyMessageCaptions({{suiImageButton_Browse, Language::kMsgBrowseWord}});
-    // Start, Stop and Device carry their words from the language file; a long one gets a
-    // smaller font.
-    for (TsuiImageButton* b : {suiImageButton_Start, suiImageButton_Stop, suiImageButton_Device}) {
-        if (b == nullptr) continue;
-        b->GetFont()->SetSize(8);
-        Language::FitCaption(b, 6);
-    }
-    Language::FitCaption(suiImageButton_Browse, 6);
-}
-
-namespace {
-
-// The control groups each mode shows: the burner group, the output group, and the output
-// folder's label, edit and Browse button.
-struct TModeGroups {
-    TProductionMode Mode;
-    bool Burner, Output, OutputFolder;
-};
-constexpr TModeGroups kModeGroups[] = {
-    {TProductionMode::Build, true, true, true},
-    {TProductionMode::Compile, true, false, true},
-    {TProductionMode::Convert, false, true, true},
-    {TProductionMode::BurnOnly, true, false, false},
-};
-
-}  // namespace
-
-void TProductionWindow::SetMode(TProductionMode Mode) {
-    m_mode = Mode;
-    b_BuildMode = Mode == TProductionMode::Build ? 1 : 0;
-    b_ConvertMode = Mode == TProductionMode::Convert ? 1 : 0;
-    b_CompileMode = Mode == TProductionMode::Compile ? 1 : 0;
-    for (const TModeGroups& groups : kModeGroups) {
-        if (groups.Mode != Mode) continue;
-        suiGroupBox_Burner->SetVisible(groups.Burner);
-        suiGroupBox_Output->SetVisible(groups.Output);
-        for (TControl* control : std::initializer_list<TControl*>{Label8, suiEdit_OutputFolder, suiImageButton_Browse})
-            control->SetVisible(groups.OutputFolder);
-    }
-}
 
 // ---- form events ---------------------------------------------------------------------------------
 
@@ -216,15 +25,10 @@ void TProductionWindow::FormCreate(TObject*) {
 
 void TProductionWindow::FormShow(TObject*) {
     InitControls();
-    Pubfunction::DeleteFolderContents(s_TempFolder);
+    m_job->CleanUp();
 }
 
-void TProductionWindow::FormClose(TObject*, TCloseAction&) {
-    Pipeline.MediaEncoder.reset();
-    if (b_DeleteTempFile && b_Authored)
-        for (TClipInfo* clip : ClipInfo) DeleteFile(clip->s_VobFile);
-    Pubfunction::DeleteFolderContents(s_TempFolder);
-}
+void TProductionWindow::FormClose(TObject*, TCloseAction&) { m_job->CleanUp(); }
 
 void TProductionWindow::FormCloseQuery(TObject*, bool& CanClose) { CanClose = !IsBusy(); }
 
@@ -249,22 +53,21 @@ void TProductionWindow::Dispatch(TMessage& Message) {
 
 // ---- states ----------------------------------------------------------------------------------------
 
-void TProductionWindow::FillQualityList() {
+void TProductionWindow::FillQualityList(int Index) {
     TStrings* items = suiComboBox_OutputQuality->GetItems();
     items->Clear();
     for (int n = Language::kMsgQualityImage; n <= Language::kMsgQualityMaxSpeed; ++n)
         items->Add(Language::GetMessageText(n));
-    suiComboBox_OutputQuality->SetItemIndex(Pubfunction::ClampRange(g_i_OutputQuality, 0, 2));
+    suiComboBox_OutputQuality->SetItemIndex(Index);
 }
 
 void TProductionWindow::InitControls() {
     // The lists are refilled below: a change noted while hidden needs no scan of its own.
     b_DeviceChangeNoted = 0;
-    EnterIdleState(kIdleQuiet);
+    EnterIdleState();
     Memo_Msg->GetLines()->Clear();
     suiCheckBox_NTSC->SetChecked(b_VideoForamt);
     suiCheckBox_PAL->SetChecked(!b_VideoForamt);
-    Pipeline.b_BackButtonUsable = true;
     suiEdit_OutputFolder->SetText(g_s_OutputFolder);
     Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(0));
     Label_Duration->SetCaption(Pubfunction::SecondsToHMS(0));
@@ -272,9 +75,8 @@ void TProductionWindow::InitControls() {
     Label_CurrentFrame->SetCaption("0");
     SetProgress1(0);
     SetProgress2(0);
-    // An installed program folder is read-only: the work folder then lives in the user's cache.
-    s_TempFolder = ChooseWorkFolder(ExePath);
-    if (KeepsQualitySetting()) FillQualityList();
+    m_job->Reset();
+    if (KeepsQualitySetting()) FillQualityList(Pubfunction::ClampRange(g_i_OutputQuality, 0, 2));
     FillDriveList(ChosenBurner());
 }
 
@@ -295,37 +97,22 @@ void TProductionWindow::EnterBusyState() {
     suiImageButton_Stop->SetVisible(true);
     // The keyboard goes to the button in Start's place, so Stop is a key press away.
     if (suiImageButton_Stop->CanFocus()) suiImageButton_Stop->SetFocus();
-    b_UserAbort = 0;
     SetInputsEnabled(false);
     if (KeepsQualitySetting()) g_i_OutputQuality = suiComboBox_OutputQuality->GetItemIndex();
-    b_Padding = 0;
-    Pipeline.BeginRun();
-    b_Authored = 0;
     Memo_Msg->GetLines()->Clear();
     SetProgress1(0);
     SetProgress2(0);
 }
 
-void TProductionWindow::EnterIdleState(int Code) {
+void TProductionWindow::EnterIdleState() {
     const bool stopFocused = suiImageButton_Stop->Focused();
     suiImageButton_Start->SetVisible(true);
     suiImageButton_Stop->SetVisible(false);
     if (stopFocused && suiImageButton_Start->CanFocus()) suiImageButton_Start->SetFocus();
     SetInputsEnabled(true);
-    if (Code >= kIdleUserAbort && Code <= kIdleBurnFailed) AddLog(ResultLine(Code));
     // Drives that came or went during the run are looked at once, now that nothing uses them.
     if (b_DeviceChangeNoted && MayRescanDevices()) FillDriveList(suiComboBox_Drive->GetItemIndex());
 }
-
-// A run that authored a disc names its folder in its finish line: "<<< Process finish --
-// <output>/<volume>/VIDEO_TS".
-String TProductionWindow::ResultLine(int Code) const {
-    const String line = Language::GetMessageText(Language::kMsgUserAbort + Code);
-    if (Code != kIdleFinished || Pipeline.s_DVDDest.empty()) return line;
-    return line + " -- " + MadeDvdFolder();
-}
-
-String TProductionWindow::MadeDvdFolder() const { return Pipeline.s_DVDDest + "/VIDEO_TS"; }
 
 void TProductionWindow::AddLog(const String& Text) { Memo_Msg->GetLines()->Add(Text); }
 
@@ -348,102 +135,72 @@ void TProductionWindow::ShowConvertProgress(int Seconds) {
 
 void TProductionWindow::ShowMuxProgress(int Percent) { SetProgress1(Percent); }
 
-void TProductionWindow::ShowAuthorProgress(Int64 Megabytes) { SetProgress1(Pipeline.AuthorPercent(Megabytes)); }
+void TProductionWindow::ShowAuthorProgress(Int64 Megabytes) { SetProgress1(m_job->AuthorPercent(Megabytes)); }
 
 void TProductionWindow::ShowBurnProgress(int Percent) { SetProgress2(Percent); }
 
+void TProductionWindow::ShowClipStarted(int DurationSec) {
+    i_ClipDuration = DurationSec;
+    Label_Duration->SetCaption(Pubfunction::SecondsToHMS(DurationSec));
+}
+
+void TProductionWindow::ShowClipFinished() { Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(i_ClipDuration)); }
+
+void TProductionWindow::TimeStep(TStepTimer Timer, bool On) {
+    TTimer* timers[] = {Timer_Convert, Timer_Spumux, Timer_Author};
+    timers[static_cast<int>(Timer)]->SetEnabled(On);
+}
+
 // ---- the run -----------------------------------------------------------------------------------------
 
-bool TProductionWindow::CheckBeforeStart() {
-    b_SkipBurn = 0;
-    // The menus and the authoring project need a work folder; the one chosen at show may be gone.
-    if (s_TempFolder.empty() && (b_BuildMode || b_CompileMode)) s_TempFolder = ChooseWorkFolder(ExePath);
-    return Decided(CheckRunStart(RunParametersFor(RunSettings(), ClipInfo), suiComboBox_Drive->GetItemIndex(),
-                                 *m_stepHost));
-}
-
-bool TProductionWindow::CheckBurnerAndDisc() {
-    return Decided(::CheckBurnerAndDisc(suiComboBox_Drive->GetItemIndex(), *m_stepHost));
-}
-
-bool TProductionWindow::Decided(TStartVerdict Verdict) {
-    if (Verdict == TStartVerdict::GoWithoutBurning) b_SkipBurn = 1;
-    return Verdict != TStartVerdict::Stay;
-}
+bool TProductionWindow::CheckBeforeStart() { return m_job->CheckStart(RunSettings(), suiComboBox_Drive->GetItemIndex()); }
 
 TRunSettings TProductionWindow::RunSettings() const {
     TRunSettings settings = ProgramRunSettings();
-    settings.Mode = m_mode;
     settings.i_VideoStandard = suiCheckBox_NTSC->GetChecked() ? NtscStandard : PalStandard;
     settings.i_QualityIndex = suiComboBox_OutputQuality->GetItemIndex();
     settings.i_Aspect = i_Aspect;
     settings.b_TitleMenu = b_TitleMenu;
     settings.b_RootMenu = b_RootMenu;
     settings.s_VolumeText = suiEdit_VolumeName->GetText();
-    settings.s_TempFolder = s_TempFolder;
-    const TTitleMenuState* designer = WindowChain::DesignerTitleMenu();
-    settings.i_TitleBackX = designer != nullptr ? designer->i_TitleBackX : i_BackX;
-    settings.i_TitleBackY = designer != nullptr ? designer->i_TitleBackY : i_BackY;
-    // The back picture's size as the designer measured it; without it, the file's.
-    if (designer != nullptr && designer->i_BackWidth > 0) {
-        settings.i_BackWidth = designer->i_BackWidth;
-        settings.i_BackHeight = designer->i_BackHeight;
+    if (const TTitleMenuState* designer = WindowChain::DesignerTitleMenu()) {
+        settings.i_TitleBackX = designer->i_TitleBackX;
+        settings.i_TitleBackY = designer->i_TitleBackY;
+        // The back picture's size as the designer measured it; without it, the file's.
+        if (designer->i_BackWidth > 0) {
+            settings.i_BackWidth = designer->i_BackWidth;
+            settings.i_BackHeight = designer->i_BackHeight;
+        }
     }
     return settings;
 }
 
-void TProductionWindow::SetConvertParameters() {
-    if (!g_s_OutputFolder.empty() && !DirectoryExists(g_s_OutputFolder)) Pubfunction::CreateUserFolder(g_s_OutputFolder);
-    Pipeline.Parameters = RunParametersFor(RunSettings(), ClipInfo);
-    i_VideoStandard = Pipeline.Parameters.i_VideoStandard;
-    i_Aspect = Pipeline.Parameters.i_Aspect;
-    Pipeline.i_EraseCount = 0;
-    InitBurner(GetHandle());
-    Pubfunction::DeleteFolderContents(s_TempFolder);
+void TProductionWindow::UseJob(std::unique_ptr<TProductionJob> Job) {
+    m_job = std::move(Job);
+    m_job->Reset();
 }
 
-// The DVD folder the run made, else the output folder.
-void TProductionWindow::OpenOutputFolder() {
-    const String folder = Pipeline.s_DVDDest.empty() ? g_s_OutputFolder : MadeDvdFolder();
-    ShellExecuteA(GetHandle(), "open", folder.c_str(), "", nullptr, SW_SHOWNORMAL);
-}
-
-bool TProductionWindow::FinishDisc() {
-    if (b_SkipBurn) {
-        OpenOutputFolder();
-        return true;
-    }
-    // A Stop confirmed while the authoring went on to finish: the run ends before the burn.
-    if (b_UserAbort) return Ended({kIdleUserAbort});
-    return BurnDisc();
+TIdleReason TProductionWindow::RunJob() {
+    EnterBusyState();
+    const TIdleReason reason =
+        m_job->Run(RunSettings(), suiComboBox_Drive->GetItemIndex(), suiComboBox_WriteSpeed->GetItemIndex());
+    EnterIdleState();
+    return reason;
 }
 
 void TProductionWindow::suiImageButton_StartClick(TObject*) {
-    if (!CheckBeforeStart()) return;
-    SetConvertParameters();
-    EnterBusyState();
-    try {
-        if (!RunSteps()) return;
-    } catch (const std::exception& e) {
-        // A file that could not be written mid-step: the run ends, the window is usable again.
-        AddLog(e.what());
-        EnterIdleState(kIdleQuiet);
-        return;
-    }
-    EnterIdleState(kIdleFinished);
+    if (CheckBeforeStart()) RunJob();
 }
 
 void TProductionWindow::suiImageButton_StopClick(TObject*) {
-    if (!Pipeline.CanStop()) {
+    if (!m_job->CanStop()) {
         MessageDlg(Language::GetMessageText(Language::kMsgCannotStopProcess), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
     if (MessageDlg(Language::GetMessageText(Language::kMsgStopProcessQuestion), mtConfirmation,
                    TMsgDlgButtons{mbYes, mbNo}) != mrYes)
         return;
-    b_UserAbort = 1;
-    // The step may have ended while the question was open: then this stops nothing.
-    Pipeline.Stop();
+    m_job->Stop();
 }
 
 void TProductionWindow::suiImageButton_CloseClick(TObject*) {
@@ -476,43 +233,13 @@ void TProductionWindow::suiCheckBox_PALClick(TObject*) {
         suiCheckBox_NTSC->SetChecked(!suiCheckBox_PAL->GetChecked());
 }
 
-// ---- the steps -----------------------------------------------------------------------------------
-
-bool TProductionWindow::Ended(TStepEnd End) {
-    if (End.Done()) return true;
-    EnterIdleState(*End.Reason);
-    return false;
-}
-
-bool TProductionWindow::ConvertClips() { return Ended(Pipeline.ConvertClips()); }
-bool TProductionWindow::MuxSubtitles() { return Ended(Pipeline.MuxSubtitles()); }
-bool TProductionWindow::CreateTitleMenu() { return Ended(Pipeline.CreateTitleMenu()); }
-bool TProductionWindow::CreateChapterMenus() { return Ended(Pipeline.CreateChapterMenus()); }
-
-bool TProductionWindow::WriteAuthorXml() {
-    const bool written = Pipeline.WriteAuthorXml();
-    s_DVDFolder = Pipeline.s_DVDFolder;
-    return written;
-}
-
-bool TProductionWindow::AuthorDVD() {
-    const bool done = Ended(Pipeline.AuthorDVD());
-    s_DVDFolder = Pipeline.s_DVDFolder;
-    // Only the all-in-one window made the clip VOBs; the compile-mode ones are the user's.
-    if (done && b_BuildMode) b_Authored = 1;
-    return done;
-}
-
-bool TProductionWindow::BurnDisc() {
-    return Ended(Pipeline.BurnDisc(s_DVDFolder, suiComboBox_Drive->GetItemIndex(),
-                                   suiComboBox_WriteSpeed->GetItemIndex()));
-}
+// ---- the job's read-outs ---------------------------------------------------------------------------
 
 bool TProductionWindow::StartWorker(std::function<void()> Work) { return Win32_RunOnWorker(std::move(Work)); }
 
 void TProductionWindow::Timer_ConvertTimer(TObject*) {
     std::int32_t info[3] = {0, 0, 0};
-    if (!Pipeline.ReadEncodeInfo(info)) return;
+    if (!m_job->ReadEncodeInfo(info)) return;
     Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(ClipTimeShown(info[0], i_ClipDuration)));
     if (info[2] == 0 || info[1] == 0) {
         Label_FPS->SetCaption("Seeking...");
@@ -526,9 +253,9 @@ void TProductionWindow::Timer_ConvertTimer(TObject*) {
 }
 
 void TProductionWindow::Timer_SpumuxTimer(TObject*) {
-    if (const auto percent = Pipeline.MuxPercent()) ShowMuxProgress(*percent);
+    if (const auto percent = m_job->MuxPercent()) ShowMuxProgress(*percent);
 }
 
 void TProductionWindow::Timer_AuthorTimer(TObject*) {
-    if (const auto megabytes = Pipeline.AuthoredMegabytes()) ShowAuthorProgress(*megabytes);
+    if (const auto megabytes = m_job->AuthoredMegabytes()) ShowAuthorProgress(*megabytes);
 }

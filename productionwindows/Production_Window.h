@@ -1,10 +1,11 @@
 // The production window's design, shared by the all-in-one, compile-mode, convert-only and
-// burn-only windows: output and burner settings, two bars with read-outs, a log, and the start
-// of the mode's steps, which run below the window (production/ProductionRun.h).
+// burn-only windows: output and burner settings, two bars with read-outs, a log, and Start and
+// Stop of the mode's job, which runs below the window (production/ProductionJob.h) and reports
+// to it.
 //
 //   Window->SetBuildMode();     (or SetCompileMode, SetConvertMode; the caller wrote i_Aspect,
 //                               b_TitleMenu and b_RootMenu first)
-//   Window->ShowModal();        Start runs the steps; the last log line is the result line
+//   Window->ShowModal();        Start runs the job; the last log line is the result line
 #pragma once
 
 #include <functional>
@@ -17,8 +18,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win32/Win32Typed.h"
 #include "platform/win32/Windows.h"
-#include "production/ProductionRun.h"
-#include "production/StartChecks.h"
+#include "production/ProductionJob.h"
 #include "skin/controls/SUIComboBox.h"
 #include "skin/controls/SUIEdit.h"
 #include "skin/controls/SUIGroupBox.h"
@@ -41,7 +41,7 @@ struct TProductionLayout {
 };
 
 class TProductionWindow : public TForm {
-    // What the steps tell the window and ask of it; made before the pipeline that holds it.
+    // What the job tells the window and asks of it; made before the job that holds it.
     std::unique_ptr<TStepHost> m_stepHost;
 
     VCL_CLASS(TProductionWindow)
@@ -81,54 +81,40 @@ class TProductionWindow : public TForm {
     TTimer *Timer_Convert, *Timer_Spumux, *Timer_Author;
 
     // ---- members -----------------------------------------------------------------------------
-    Byte b_BuildMode = 0;
-    Byte b_ConvertMode = 0;
-    Byte b_CompileMode = 0;
-    Byte b_SkipBurn = 0;
-    Byte b_UserAbort = 0;
-    Byte b_Authored = 0;
+    // What the designer or the source page tells the window before it is shown.
     bool b_TitleMenu = false;
     bool b_RootMenu = false;
     int i_Aspect = 0;
-    int i_VideoStandard = 0;
-    String s_TempFolder;
-    String s_DVDFolder;
     int i_ClipDuration = 0;   // the encoding clip's seconds, the progress denominator
-    int i_BackX = 0;          // the title menu's back button when no designer gives it
-    int i_BackY = 0;
-    Byte b_Padding = 0;
     // A drive came or went while the lists could not be refilled; one rescan follows when idle.
     Byte b_DeviceChangeNoted = 0;
 
-    // The pipeline below the window; its parameters are built once per run.
-    TProductionRun Pipeline;
-
     // ---- operations --------------------------------------------------------------------------
+    TProductionMode Mode() const { return m_job->Mode(); }
+    TProductionJob& Job() { return *m_job; }
+    TStepHost& StepHost() { return *m_stepHost; }
+    // Another job of the window's mode in place of its own (a test runs part of a mode).
+    void UseJob(std::unique_ptr<TProductionJob> Job);
     void InitControls();
+    // The job's start checks with the window's settings: false when nothing starts.
     virtual bool CheckBeforeStart();
-    virtual void SetConvertParameters();
+    // The job's run, the window busy meanwhile; the reason the run went idle with.
+    TIdleReason RunJob();
     void EnterBusyState();
-    void EnterIdleState(int Code);
+    void EnterIdleState();
     void AddLog(const String& Text);
-    String ResultLine(int Code) const;
-    String MadeDvdFolder() const;   // the VIDEO_TS folder of the DVD folder the run authored
     void SetProgress1(int Percent);
     void SetProgress2(int Percent);
     void ShowConvertProgress(int Seconds);
     void ShowMuxProgress(int Percent);
     void ShowAuthorProgress(Int64 Megabytes);
     void ShowBurnProgress(int Percent);
+    void ShowClipStarted(int DurationSec);
+    void ShowClipFinished();
+    void TimeStep(TStepTimer Timer, bool On);
     bool IsBusy() const;
-
-    // The steps, each started on the pipeline; a step that did not finish has ended the run with
-    // its result line.
-    bool ConvertClips();
-    bool MuxSubtitles();
-    bool CreateTitleMenu();
-    bool CreateChapterMenus();
-    bool AuthorDVD();
-    bool WriteAuthorXml();
-    bool BurnDisc();
+    // Starts Work on the worker; false when no thread could be made.
+    virtual bool StartWorker(std::function<void()> Work);
 
     // the burner group
     void FillDriveList(int Index);
@@ -160,37 +146,23 @@ class TProductionWindow : public TForm {
 
 protected:
     // Only the all-in-one window makes its first drive choice the shared one; the others fill
-    // their list and leave the setting alone.
-    TProductionWindow(TComponent* AOwner, TBurnerChoice BurnerChoice, TDeviceButton Device,
+    // their list and leave the setting alone. Mode: the job the window runs.
+    TProductionWindow(TComponent* AOwner, TProductionMode Mode, TBurnerChoice BurnerChoice, TDeviceButton Device,
                       const TProductionLayout& Layout = {});
-    // The mode's steps after the run has started; false when a step failed (it logged).
-    virtual bool RunSteps() = 0;
-    // Starts Work on the worker; false when no thread could be made.
-    virtual bool StartWorker(std::function<void()> Work);
-    // Sets the mode bytes from Mode alone (at most one is set, none in burn-only mode) and shows
-    // the mode's control groups.
+    // Shows the mode's control groups.
     void SetMode(TProductionMode Mode);
-    void OpenOutputFolder();
-    // The burner and disc question before a run that burns: false when the user stops there,
-    // true to go on (b_SkipBurn set when without burning).
-    bool CheckBurnerAndDisc();
-    // The end of a disc run: the output folder when the user chose not to burn, else the burn.
-    bool FinishDisc();
-    // The all-in-one and convert-only windows keep the quality setting; the compile-mode one
-    // keeps its own list and never stores it.
+    // What the run takes from the controls, the designer and the program's settings.
+    virtual TRunSettings RunSettings() const;
+    // The all-in-one and convert-only windows keep the quality setting; the others keep none.
     virtual bool KeepsQualitySetting() const { return true; }
+    // The quality list, Index selected.
+    void FillQualityList(int Index);
 
 private:
-    friend class TRunWindowHost;
     const TBurnerChoice m_burnerChoice = TBurnerChoice::Own;
     const TDeviceButton m_deviceButton = TDeviceButton::Without;
-    TProductionMode m_mode = TProductionMode::BurnOnly;
-    // What the run takes from the controls, the designer and the program's settings.
-    TRunSettings RunSettings() const;
-    // A started step's end: true when done, else the run goes idle with its reason.
-    bool Ended(TStepEnd End);
-    // The start checks' verdict: true to go on (b_SkipBurn set when without burning).
-    bool Decided(TStartVerdict Verdict);
+    // The mode's run, reporting to m_stepHost.
+    std::unique_ptr<TProductionJob> m_job;
     // The controls and their pictures from the program's RES folder; a missing picture leaves
     // that part plain (no skin: a grey rectangle, no button picture: its bare caption).
     void CreateControls(const TProductionLayout& Layout);
@@ -201,6 +173,5 @@ private:
     void CreateDeviceButton();
     // The one place the window's and its controls' events are wired.
     void InstallHandlers();
-    void FillQualityList();
     void SetInputsEnabled(bool Enabled);
 };

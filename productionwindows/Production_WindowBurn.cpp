@@ -105,26 +105,9 @@ void TProductionWindow::WMDeviceChange(TMessage& Message) {
 
 // ---- notifications ---------------------------------------------------------------------------------
 
+// The burner's notifications are the burning step's: the job logs them and moves bar 2.
 void TProductionWindow::WMBurnerNotify(TMessage& Message) {
-    switch (Message.WParam) {
-        case BURNER_NOTIFY_BURN_DONE:
-            if (Message.LParam == 1) AddLog(Text(Language::kMsgBurnFinish));   // only a burn that ended well
-            break;
-        case BURNER_NOTIFY_PROGRESS:
-            ShowBurnProgress(static_cast<int>(Message.LParam));
-            break;
-        case BURNER_NOTIFY_PADDING:
-            if (Message.LParam == 0) {
-                b_Padding = 1;
-                AddLog(Text(Language::kMsgStartPad));
-            } else if (Message.LParam == 1) {
-                if (b_Padding) AddLog(Text(Language::kMsgPadFinish));
-                b_Padding = 0;
-            }
-            break;
-        default:
-            break;
-    }
+    m_job->BurnerNotified(Message.WParam, Message.LParam);
 }
 
 void TProductionWindow::suiImageButton_DeviceClick(TObject*) {

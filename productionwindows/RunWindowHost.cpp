@@ -1,11 +1,10 @@
 #include "productionwindows/RunWindowHost.h"
 
 #include "core/Language.h"
-#include "core/Pubfunction.h"
 #include "platform/vcl/Dialogs.h"
 #include "productionwindows/Production_Window.h"
 
-// The steps' reports go to the window's log, bars, read-outs and timers; their questions to the
+// The job's reports go to the window's log, bars, read-outs and timers; its questions to the
 // window's dialogs.
 class TRunWindowHost final : public TStepHost {
 public:
@@ -13,18 +12,10 @@ public:
     void Log(const String& Text) override { w.AddLog(Text); }
     void ShowProgress(int Percent) override { w.SetProgress1(Percent); }
     void ShowBurnProgress(int Percent) override { w.ShowBurnProgress(Percent); }
-    void ClipStarted(int DurationSec) override {
-        w.i_ClipDuration = DurationSec;
-        w.Label_Duration->SetCaption(Pubfunction::SecondsToHMS(DurationSec));
-    }
-    void ClipFinished(int) override { w.Label_CurrentTime->SetCaption(Pubfunction::SecondsToHMS(w.i_ClipDuration)); }
-    void TimeStep(TStepTimer Timer, bool On) override {
-        TTimer* timers[] = {w.Timer_Convert, w.Timer_Spumux, w.Timer_Author};
-        timers[static_cast<int>(Timer)]->SetEnabled(On);
-    }
+    void ClipStarted(int DurationSec) override { w.ShowClipStarted(DurationSec); }
+    void ClipFinished(int) override { w.ShowClipFinished(); }
+    void TimeStep(TStepTimer Timer, bool On) override { w.TimeStep(Timer, On); }
     bool StartWorker(std::function<void()> Work) override { return w.StartWorker(std::move(Work)); }
-    bool UserAborted() const override { return w.b_UserAbort != 0; }
-    void ForgetStop() override { w.b_UserAbort = 0; }
     HWND MessageWindow() const override { return w.GetHandle(); }
     bool AskForAnotherDisc(int Message) override {
         const int answer = MessageDlg(Language::GetMessageText(Language::kMsgCannotCreateBurning) +

@@ -1,5 +1,5 @@
-// The production window as the pipeline's step host: the steps' log lines, bars, read-outs and
-// timers go to the window's controls, their questions to its dialogs.
+// The production window as its job's step host: the job's log lines, bars, read-outs and timers
+// go to the window's controls, its questions to the window's dialogs.
 #pragma once
 
 #include <memory>
@@ -8,5 +8,5 @@
 
 class TProductionWindow;
 
-// Lives as long as Window; the window holds it before the pipeline that reports to it.
+// Lives as long as Window; the window holds it before the job that reports to it.
 std::unique_ptr<TStepHost> MakeRunWindowHost(TProductionWindow& Window);

@@ -17,7 +17,9 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Widgets.h"
+#include "forms/WindowChain.h"
 #include "productionwindows/Builder_Window.h"
+#include "tests/support/StepsJob.h"
 
 namespace {
 
@@ -77,8 +79,10 @@ int main(int argc, char** argv) {
     window->i_Aspect = 1;
     window->b_TitleMenu = true;
     window->b_RootMenu = true;
-    window->i_BackX = 20;
-    window->i_BackY = 330;
+    TTitleMenuState designer;   // the title menu's back position, as a designer gives it
+    designer.i_TitleBackX = 20;
+    designer.i_TitleBackY = 330;
+    WindowChain::DesignerTitleMenuHook = [&designer] { return &designer; };
     window->SetBuildMode();
 
     // The encodes and the workers keep the messages flowing: a fast timer stamps each new line.
@@ -94,11 +98,11 @@ int main(int argc, char** argv) {
     watch.OnTimer = [&](TObject*) { stamp(); };
     watch.SetEnabled(true);
 
-    window->SetConvertParameters();
-    window->EnterBusyState();
-    const bool ok = window->ConvertClips() && window->MuxSubtitles() && window->CreateTitleMenu() &&
-                    window->CreateChapterMenus() && window->AuthorDVD();
-    if (ok) window->EnterIdleState(1);
+    window->UseJob(StepsJob(window->StepHost(), TProductionMode::Build,
+                            {&TProductionRun::ConvertClips, &TProductionRun::MuxSubtitles, &TProductionRun::CreateTitleMenu,
+                             &TProductionRun::CreateChapterMenus, &TProductionRun::AuthorDVD}));
+    const bool ok = window->RunJob() == kIdleFinished;
+    WindowChain::DesignerTitleMenuHook = nullptr;
     stamp();
     watch.SetEnabled(false);
 

@@ -13,6 +13,7 @@
 #include "platform/vcl/Widgets.h"
 #include "production/ClipEncode.h"
 #include "productionwindows/Convert_Window.h"
+#include "tests/support/StepsJob.h"
 
 namespace {
 
@@ -51,23 +52,23 @@ int main(int argc, char** argv) {
     window->i_Aspect = 2;
     window->SetConvertMode();
 
-    // Single calls with the window's own arguments, one after the other.
-    window->SetConvertParameters();
+    // Single calls with the window's own arguments, one after the other: a run of no step gives them.
+    window->UseJob(StepsJob(window->StepHost(), TProductionMode::Convert, {}));
+    window->RunJob();
+    const TRunParameters parameters = window->Job().Parameters();
     auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < ClipInfo.size(); ++i) {
         auto encoder = TMediaEncoder::Load(MediaLibraryName);
         if (encoder == nullptr) return 1;
         const String output = g_s_OutputFolder + "single_" + std::to_string(i) + ".vob";
-        CallClipEncoder(encoder->Entries(), ClipEncodeArgumentsFor(window->Pipeline.Parameters, *ClipInfo[i], output));
+        CallClipEncoder(encoder->Entries(), ClipEncodeArgumentsFor(parameters, *ClipInfo[i], output));
     }
     const double single = Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    window->SetConvertParameters();
-    window->EnterBusyState();
-    const bool ok = window->ConvertClips();
+    window->UseJob(StepsJob(window->StepHost(), TProductionMode::Convert, {&TProductionRun::ConvertClips}));
+    const bool ok = window->RunJob() == kIdleFinished;
     const double through = Seconds(start);
-    window->EnterIdleState(ok ? 1 : -1);
     std::printf("single calls: %.2f s\nthrough the window: %.2f s%s\nratio: %.3f\n", single, through,
                 ok ? "" : " (the run failed)", single > 0 ? through / single : 0.0);
     delete window;

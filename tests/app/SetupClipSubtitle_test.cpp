@@ -12,7 +12,7 @@
 #include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
 #include "app/SetupClip_Window.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "app/SetupSubtitle_Window.h"
 #include "platform/vcl/IniFiles.h"
 #include "tests/support/ScriptedInteraction.h"

@@ -16,7 +16,7 @@
 #include "app/Main_Window.h"
 #include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PngWriter.h"
 #include "platform/vcl/SysUtils.h"

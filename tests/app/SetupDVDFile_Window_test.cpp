@@ -386,7 +386,7 @@ TEST_F(SetupDVDFilePage, VobClipsGoToTheCompilerWindow) {
         const auto shown = ask.Of(TQuestionKind::ShowModal);
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back().Form, compiler);
-        EXPECT_EQ(compiler->b_CompileMode, 1);
+        EXPECT_EQ(compiler->Mode(), TProductionMode::Compile);
         EXPECT_FALSE(compiler->b_TitleMenu);
         EXPECT_FALSE(compiler->b_RootMenu);
         EXPECT_EQ(compiler->i_Aspect, c.Aspect) << c.Files.size();

@@ -12,7 +12,7 @@
 #include "core/Language.h"
 #include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/PngWriter.h"
 #include "tests/support/Fifo.h"

@@ -1,8 +1,9 @@
 // Must not compile: a file below the windows (the pipeline, the model, the helpers) that
-// includes a window header. The tests build it as such a file and expect the compiler to miss
-// the header (see tests/CMakeLists.txt).
+// includes a window header (WINDOW_HEADER: the main window, the run window, the progress window,
+// ...). The tests build it as such a file and expect the compiler to miss that header (see
+// tests/CMakeLists.txt).
 #include LAYER_HEADER
 
-#include "app/Main_Window.h"
+#include WINDOW_HEADER
 
-int ProbeWindowCount() { return MainWindow != nullptr ? 1 : 0; }
+int ProbeWindowHeader() { return 1; }

@@ -15,7 +15,7 @@
 #include "core/Language.h"
 #include "core/MediaLibrary.h"
 #include "core/Pubfunction.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "model/VobClip.h"
 #include "model/MenuObjects.h"
 #include "menu/SetupMenu_Window.h"

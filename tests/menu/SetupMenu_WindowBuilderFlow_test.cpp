@@ -16,7 +16,7 @@
 #include "core/Pubfunction.h"
 #include "menu/SetupChapter_Window.h"
 #include "app/SetupClip_Window.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "menu/SetupText_Window.h"
 #include "platform/vcl/Forms.h"
 #include "productionwindows/Builder_Window.h"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "core/Pubfunction.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "model/MenuObjects.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/Language.h"
@@ -96,6 +97,23 @@ TEST(productionFreeBytes, ASmallRealDiskIsMeasured) {
     EXPECT_EQ(NoRoomText(disk["DISC"], 0), "");
     EXPECT_EQ(NoRoomText(disk["DISC"], 2),
               Language::GetMessageText(Language::kMsgDiskTooFull) + disk["DISC"] + " (3 MB > 1 MB)");
+}
+
+// The authored folder is measured against the chosen disc; only a larger one gets a line.
+TEST(productionOversizedFolder, AFolderLargerThanTheDiscIsLogged) {
+    testing_vcl::TTempFolder out("oversized_out");
+    std::filesystem::create_directories(out["DVD_DISC/VIDEO_TS"]);
+    const Int64 capacityKB = 2048;  // a 2 MB disc
+    struct Case { std::uintmax_t bytes; bool logged; };
+    for (const Case& c : {Case{1024 * 1024, false}, Case{2048 * 1024, false}, Case{3 * 1024 * 1024, true}}) {
+        std::ofstream(out["DVD_DISC/VIDEO_TS/VTS_01_1.VOB"]).close();
+        std::filesystem::resize_file(out["DVD_DISC/VIDEO_TS/VTS_01_1.VOB"], c.bytes);
+        const String line = OversizedFolderLine(out["DVD_DISC"], capacityKB);
+        ASSERT_EQ(!line.empty(), c.logged) << c.bytes;
+        if (c.logged) {
+            EXPECT_EQ(line, Language::GetMessageText(166) + "3 MB > 2 MB");
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What a player shows of a clip's subtitles, from the files users have: each file goes through
-// the Builder window's subtitle step with the real authoring module, spumux and fonts; FFmpeg
+// the Builder job's subtitle step with the real authoring module, spumux and fonts; FFmpeg
 // decodes the muxed sub-picture, and the picture must equal, pixel for pixel, the same words
 // muxed from plain UTF-8 in the same font, a font that holds every glyph of the words. The
 // same words read in the wrong character set give another picture, so the comparison sees a
@@ -9,9 +9,10 @@
 #include "model/CustomClass.h"
 #include "core/Pubfunction.h"
 #include "libs/fontfile/FontFile.h"
-#include "productionwindows/Builder_Window.h"
 #include "production/SubtitleEncoding.h"
 #include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/StepsJob.h"
 #include "tests/support/TempFolder.h"
 
 #include <iconv.h>
@@ -101,8 +102,8 @@ protected:
         Pubfunction::ClearClipInfo();
         if (!savedExePath_.empty()) ExePath = savedExePath_;
     }
-    // The clip's VOB after the window's subtitle step; the step's subtitle.xml in Xml.
-    std::string MuxThroughTheWindow(const RenderCase& c, std::string& Xml) {
+    // The clip's VOB after the Builder job's subtitle step; the step's subtitle.xml in Xml.
+    std::string MuxThroughTheStep(const RenderCase& c, std::string& Xml) {
         const std::string vob = out_["OutputVOB_0.vob"];
         fs::copy_file((*clip_)["clip.vob"], vob, fs::copy_options::overwrite_existing);
         WriteText(src_["film.srt"], c.bytes);
@@ -115,14 +116,15 @@ protected:
         clip->i_SubtitleLanguageIndex = c.region;
         clip->i_SubtitleFontSize = 28;
         ClipInfo.push_back(clip);
-        TBuilderWindow window(nullptr);
-        window.SetBuildMode();
-        window.SetConvertParameters();
-        window.EnterBusyState();
-        EXPECT_TRUE(window.MuxSubtitles()) << window.Memo_Msg->GetLines()->GetText();
-        log_ = window.Memo_Msg->GetLines()->GetText();
-        window.EnterIdleState(-1);
-        Xml = ReadText(window.s_TempFolder + "subtitle.xml");
+        TRecordingHost host;
+        TStepsJob job(host, TProductionMode::Build, {&TProductionRun::MuxSubtitles});
+        job.Reset();
+        const TIdleReason reason = job.Run(ProgramRunSettings(), -1, -1);
+        String lines;
+        for (const String& line : host.Lines) lines += line + "\n";
+        EXPECT_EQ(reason, kIdleFinished) << lines;
+        log_ = lines;
+        Xml = ReadText(job.WorkFolder() + "subtitle.xml");
         return vob;
     }
     // The words muxed straight from UTF-8 (or read as Charset) in Font.
@@ -160,7 +162,7 @@ bool productionSubtitleRender::made_ = false;
 TEST_P(productionSubtitleRender, ThePlayerShowsTheWordsInTheirOwnLetters) {
     const RenderCase& c = GetParam();
     std::string xml;
-    const std::string shown = ShownAtTwoSeconds(MuxThroughTheWindow(c, xml));
+    const std::string shown = ShownAtTwoSeconds(MuxThroughTheStep(c, xml));
     EXPECT_EQ(XmlAttribute(xml, "characterset"), c.charset);
     const std::string font = XmlAttribute(xml, "font");
     ASSERT_FALSE(font.empty()) << xml;
@@ -205,7 +207,7 @@ TEST_F(productionSubtitleRender, AWrongReadingDrawsAnotherPicture) {
 // A Latin region's own font is kept when it has every glyph of the file.
 TEST_F(productionSubtitleRender, TheRegionsFontStaysWhenItHasTheGlyphs) {
     std::string xml;
-    MuxThroughTheWindow(RenderCase{"LatinUnderComic", Entry("Bonjour, " + kFrench), kComicRegion, "UTF-8", ""}, xml);
+    MuxThroughTheStep(RenderCase{"LatinUnderComic", Entry("Bonjour, " + kFrench), kComicRegion, "UTF-8", ""}, xml);
     EXPECT_EQ(XmlAttribute(xml, "font"), kComicFont);
 }
 

@@ -31,7 +31,7 @@
 #include "menu/SetupMenu_Window.h"
 #include "menu/SetupText_Window.h"
 #include "model/CustomClass.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "productionwindows/Builder_Window.h"

@@ -12,7 +12,7 @@
 #include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
 #include "app/SetupClip_Window.h"
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win32/Windows.h"
 #include "tests/support/ScriptedInteraction.h"

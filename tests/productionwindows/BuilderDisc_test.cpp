@@ -18,6 +18,7 @@
 #include "model/MenuObjects.h"
 #include "platform/vcl/PngWriter.h"
 #include "platform/vcl/SysUtils.h"
+#include "forms/WindowChain.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Compiler_Window.h"
 #include "tests/libs/dozezedav/DozezedavFixture.h"
@@ -193,8 +194,14 @@ TEST_F(productionDiscRun, BuilderPal4x3WithMenusPlaysEveryButtonToItsPlace) {
     window->i_Aspect = 1;
     window->b_TitleMenu = true;
     window->b_RootMenu = true;
-    window->i_BackX = 20;  // the designer's title-menu back position, with no designer here
-    window->i_BackY = 330;
+    // The designer's title-menu back position, as a designer above the window would give it.
+    TTitleMenuState designer;
+    designer.i_TitleBackX = 20;
+    designer.i_TitleBackY = 330;
+    WindowChain::DesignerTitleMenuHook = [&designer] { return &designer; };
+    struct TUnhook {
+        ~TUnhook() { WindowChain::DesignerTitleMenuHook = nullptr; }
+    } unhook;
     window->SetBuildMode();
     window->Show();
     window->suiEdit_VolumeName->SetText("pal_menus");
@@ -213,9 +220,9 @@ TEST_F(productionDiscRun, BuilderPal4x3WithMenusPlaysEveryButtonToItsPlace) {
     Render(window.get(), "BuilderWindow_ProcessFinish");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], dest + "/VIDEO_TS") << "the DVD folder the run made is opened";
-    EXPECT_EQ(window->s_DVDFolder, dest + "/VIDEO_TS/");
+    EXPECT_EQ(window->Job().Pipeline().DvdFolder(), dest + "/VIDEO_TS/");
     EXPECT_FALSE(fs::exists(first->s_VobFile)) << "the converted VOBs go once the disc is authored";
-    const std::string temp = window->s_TempFolder;
+    const std::string temp = window->Job().WorkFolder();
 
     // libdvdread: titles, chapters, streams, menus and their buttons.
     ASSERT_EQ(TitleCount(dest), 2);
@@ -324,7 +331,7 @@ TEST_F(productionDiscRun, BuilderUtf8FrenchAndGreekSubtitlesOnATrimmedClip) {
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
     ASSERT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS") << window->Memo_Msg->GetLines()->GetText();
-    const std::string xml = ReadAll(window->s_TempFolder + "subtitle.xml");
+    const std::string xml = ReadAll(window->Job().WorkFolder() + "subtitle.xml");
     std::smatch font;
     ASSERT_TRUE(std::regex_search(xml, font, std::regex("font=\"([^\"]*)\""))) << xml;
     EXPECT_NE(xml.find("characterset=\"UTF-8\""), std::string::npos) << xml;
@@ -486,7 +493,7 @@ TEST_F(productionDiscRun, AVobTheAuthoringProgramRefusesLeavesNoDiscAndTheVobAlo
     s_BackgroundSrcFile = src["notes.jpg"];  // no picture: the menu is drawn on black and made
     auto window = RunOneVobWithTitleMenu(vob, "bad_input");
     s_BackgroundSrcFile = "";
-    EXPECT_TRUE(fs::exists(window->s_TempFolder + "Title.vob"));
+    EXPECT_TRUE(fs::exists(window->Job().WorkFolder() + "Title.vob"));
     EXPECT_EQ(LastLine(window.get()), "<<< Author DVD process wrong");
     EXPECT_FALSE(fs::exists(dest)) << "no half disc is left";
     EXPECT_EQ(ReadAll(vob), std::string(4096, 'x')) << "the VOB as it was made";
@@ -501,7 +508,7 @@ TEST_F(productionDiscRun, MenuMusicThatIsNoSoundFailsTheTitleMenuAndMakesNoDisc)
     s_BackgroundMusicFile = music;
     auto window = RunOneVobWithTitleMenu(src["clip.vob"], "no_sound");
     EXPECT_EQ(LastLine(window.get()), "<<< TitleMenu conversion wrong");
-    EXPECT_FALSE(fs::exists(window->s_TempFolder + "Title.vob"));
+    EXPECT_FALSE(fs::exists(window->Job().WorkFolder() + "Title.vob"));
     EXPECT_FALSE(fs::exists(dest));
     EXPECT_TRUE(opened.empty());
     window->Close();

@@ -1,6 +1,6 @@
-// The menu and authoring steps of the production windows with stand-in libraries: the result
-// code each failure ends with, Stop during a menu encode, the authoring progress, the DVD folder's
-// name, and the compile-mode window's own rules.
+// The menu and authoring steps of a Builder job with stand-in libraries, run through a step host
+// without a window: the result code each failure ends with, Stop during a menu encode, the
+// authoring progress and the DVD folder's name.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,11 +12,10 @@
 #include "core/Pubfunction.h"
 #include "model/MenuObjects.h"
 #include "platform/vcl/SysUtils.h"
-#include "productionwindows/Builder_Window.h"
-#include "productionwindows/Compiler_Window.h"
 #include "core/Language.h"
-#include "tests/support/ScriptedInteraction.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/StepsJob.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -26,7 +25,7 @@ using testing_vcl::TTempFolder;
 
 FARPROC Proc(auto* f) { return reinterpret_cast<FARPROC>(f); }
 
-TProductionWindow* g_window = nullptr;
+TProductionJob* g_job = nullptr;
 int g_encodeResult = 0;
 bool g_stopDuringEncode = false;
 int g_muxResult = DOZEZEDAV_OK;
@@ -57,7 +56,7 @@ void FillDiskBeside(const std::string& File) {
 bool g_fillDiskAfterEncode = false;
 extern "C" int StandInStill(void*, int, const char*, const char*, const char*, const char*, const char*,
                             const char* vob, int, const char*) {
-    if (g_stopDuringEncode && g_window != nullptr) g_window->suiImageButton_StopClick(nullptr);
+    if (g_stopDuringEncode && g_job != nullptr && g_job->CanStop()) g_job->Stop();
     if (g_encodeResult == 0) std::ofstream(vob) << "menu";
     if (g_fillDiskAfterEncode) FillDiskBeside(vob);
     return g_encodeResult;
@@ -124,17 +123,14 @@ protected:
         clip->ChapterMenu->AddButton(frame.get(), 0);
         clip->ChapterMenu->GetButton(0)->SetBounds(40, 100, 100, 75);
         ClipInfo.push_back(clip);
-        window = std::make_unique<TBuilderWindow>(nullptr);
-        g_window = window.get();
-        window->b_TitleMenu = true;
-        window->i_Aspect = 1;
-        window->SetBuildMode();
-        window->SetConvertParameters();
-        window->EnterBusyState();
+        settings = ProgramRunSettings();
+        settings.b_TitleMenu = true;
+        settings.i_Aspect = 1;
+        settings.s_VolumeText = "DVD_DISC";
     }
     void TearDown() override {
-        g_window = nullptr;
-        window.reset();
+        g_job = nullptr;
+        job.reset();
         Pubfunction::ClearClipInfo();
         Win32_UnregisterModule("CorvaneDLL.dll");
         Win32_UnregisterModule("dozezedav.dll");
@@ -155,25 +151,41 @@ protected:
                                                    {"getSubtitleMuxPercent", Proc(&StandInPercent)},
                                                    {"author_main", Proc(&StandInAuthor)}});
     }
-    String LastLine() const {
-        TStrings* lines = window->Memo_Msg->GetLines();
-        return lines->Count() > 0 ? lines->Strings(lines->Count() - 1) : String();
+    String LastLine() const { return host.LastLine(); }
+    bool Logged(const String& Line) const { return host.Logged(Line); }
+    // A new Builder job of Steps, its work folder chosen as a window's showing chooses it.
+    TStepsJob& NewJob(std::vector<TStepsJob::TStep> Steps) {
+        g_job = nullptr;
+        job = StepsJob(host, TProductionMode::Build, std::move(Steps));
+        job->Reset();
+        g_job = job.get();
+        return *job;
     }
-    bool Logged(const String& Line) const {
-        TStrings* lines = window->Memo_Msg->GetLines();
-        for (int i = 0; i < lines->Count(); ++i)
-            if (lines->Strings(i) == Line) return true;
-        return false;
+    // Steps run as the job runs them, then the result line; the reason the run ended with.
+    TIdleReason Run(std::vector<TStepsJob::TStep> Steps, std::function<void(TProductionRun&)> Before = nullptr) {
+        NewJob(std::move(Steps)).BeforeSteps = std::move(Before);
+        return job->Run(settings, -1, -1);
     }
-    // The menu steps and authoring as the run calls them.
-    void RunMenusAndAuthoring() {
-        if (window->CreateTitleMenu() && window->CreateChapterMenus() && window->AuthorDVD()) window->EnterIdleState(1);
+    // The menu steps and authoring as the Builder job runs them.
+    TIdleReason RunMenusAndAuthoring(std::function<void(TProductionRun&)> Before = nullptr) {
+        return Run({&TProductionRun::CreateTitleMenu, &TProductionRun::CreateChapterMenus, &TProductionRun::AuthorDVD},
+                   std::move(Before));
+    }
+    // The parameters the job's run takes, the steps still to come.
+    TProductionRun& Started() {
+        NewJob({});
+        job->Run(settings, -1, -1);
+        host.Lines.clear();
+        host.LastPercent = -1;
+        return job->Pipeline();
     }
 
     TTempFolder program{"menusteps program"};
     TTempFolder out{"menusteps out"};
     String savedExePath;
-    std::unique_ptr<TBuilderWindow> window;
+    TRecordingHost host;
+    TRunSettings settings;
+    std::unique_ptr<TStepsJob> job;
 };
 
 TEST_F(productionMenuSteps, EachFailureEndsWithItsResultLine) {
@@ -206,24 +218,18 @@ TEST_F(productionMenuSteps, EachFailureEndsWithItsResultLine) {
         g_encodeResult = c.Encode;
         g_muxResult = c.Mux;
         g_authorResult = c.Author;
-        window->InitControls();
-        window->SetConvertParameters();
-        window->EnterBusyState();
+        host.Lines.clear();
+        std::function<void(TProductionRun&)> spoil;
         if (c.BadWorkFolder) {
             std::ofstream(out["plain file"]) << "x";
-            window->Pipeline.Parameters.s_TempFolder = out["plain file"] + "/";
+            spoil = [&](TProductionRun& Run) { Run.Parameters.s_TempFolder = out["plain file"] + "/"; };
         }
         // The chapter step on its own: its menus are made whether or not a title menu is.
-        if (c.FailChapterOnly) {
-            if (window->CreateChapterMenus()) window->EnterIdleState(1);
-        } else {
-            RunMenusAndAuthoring();
-        }
+        const TIdleReason reason = c.FailChapterOnly ? Run({&TProductionRun::CreateChapterMenus}, spoil)
+                                                     : RunMenusAndAuthoring(spoil);
         EXPECT_EQ(LastLine(), c.Last) << c.Name;
-        EXPECT_EQ(window->Pipeline.MediaEncoder, nullptr) << c.Name;
-        EXPECT_EQ(window->Pipeline.MuxLibrary, nullptr) << c.Name;
-        EXPECT_EQ(window->Pipeline.AuthorLibrary, nullptr) << c.Name;
-        EXPECT_TRUE(window->suiImageButton_Start->GetVisible()) << c.Name;
+        EXPECT_NE(reason, kIdleFinished) << c.Name;
+        EXPECT_FALSE(job->Pipeline().HoldsLibrary()) << c.Name;
         fs::remove(out["plain file"]);
     }
 }
@@ -231,12 +237,14 @@ TEST_F(productionMenuSteps, EachFailureEndsWithItsResultLine) {
 TEST_F(productionMenuSteps, AnUnwritableAuthorXmlIsAParameterFault) {
     RegisterMedia();
     RegisterAuthoring();
-    ASSERT_TRUE(window->CreateTitleMenu());
-    ASSERT_TRUE(window->CreateChapterMenus());
+    TProductionRun& run = Started();
+    ASSERT_TRUE(run.CreateTitleMenu().Done());
+    ASSERT_TRUE(run.CreateChapterMenus().Done());
     std::ofstream(out["plain file"]) << "x";
-    window->Pipeline.Parameters.s_TempFolder = out["plain file"] + "/";
-    if (window->AuthorDVD()) window->EnterIdleState(1);
-    EXPECT_EQ(LastLine(), "<<< Author DVD parameter wrong");
+    run.Parameters.s_TempFolder = out["plain file"] + "/";
+    const TStepEnd end = run.AuthorDVD();
+    ASSERT_FALSE(end.Done());
+    EXPECT_EQ(job->ResultLine(*end.Reason), "<<< Author DVD parameter wrong");
 }
 
 TEST_F(productionMenuSteps, StopDuringAMenuEncodeIsAUserAbort) {
@@ -244,23 +252,17 @@ TEST_F(productionMenuSteps, StopDuringAMenuEncodeIsAUserAbort) {
                                             {"X_SetPar_D2MPEG", Proc(&StandInClip)},
                                             {"X_SetPar_BMP2VOB", Proc(&StandInStill)}});
     RegisterAuthoring();
-    testing_vcl::TScriptedInteraction ask;
-    testing_vcl::TInstallInteraction installed(ask);
     g_stopDuringEncode = true;
     g_stopAsked = false;
     g_encodeResult = 1;  // the stopped encoder's answer
-    ask.MessageAnswers.push_back(mrYes);
-    RunMenusAndAuthoring();
+    EXPECT_EQ(RunMenusAndAuthoring(), kIdleUserAbort);
     EXPECT_TRUE(g_stopAsked) << "Stop is offered while a menu encodes";
     EXPECT_EQ(LastLine(), "<<< User abort");
     EXPECT_FALSE(Logged("<<< TitleMenu conversion wrong"));
     // A stop that came as the encode finished well is an abort as well.
-    window->EnterBusyState();
     g_encodeResult = 0;
-    ask.MessageAnswers.push_back(mrYes);
-    RunMenusAndAuthoring();
+    EXPECT_EQ(RunMenusAndAuthoring(), kIdleUserAbort);
     EXPECT_EQ(LastLine(), "<<< User abort");
-    EXPECT_TRUE(ask.AllAnswersUsed());
 }
 
 TEST_F(productionMenuSteps, AFolderThatDoesNotReadBackIsNoDisc) {
@@ -271,11 +273,9 @@ TEST_F(productionMenuSteps, AFolderThatDoesNotReadBackIsNoDisc) {
     RunMenusAndAuthoring();
     EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
     EXPECT_FALSE(fs::exists(out["DVD_DISC"]));
-    EXPECT_TRUE(fs::exists(out["OutputVOB_0.vob"]));
-    EXPECT_FALSE(window->b_Authored);
+    EXPECT_TRUE(fs::exists(out["OutputVOB_0.vob"])) << "the clip VOB stays: nothing was authored";
     // Nor is a folder the library left without its IFO.
     g_authorWritesIfo = false;
-    window->EnterBusyState();
     RunMenusAndAuthoring();
     EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
 }
@@ -292,17 +292,15 @@ TEST_F(productionMenuSteps, AFullDiskIsNamedAsTheReason) {
     g_muxResult = DOZEZEDAV_DISK_FULL;
     RunMenusAndAuthoring();
     EXPECT_EQ(LastLine(), "<<< TitleMenu mux wrong");
-    EXPECT_TRUE(Logged("Reason: " + full + ExcludeTrailingPathDelimiter(window->s_TempFolder)));
+    EXPECT_TRUE(Logged("Reason: " + full + ExcludeTrailingPathDelimiter(job->WorkFolder())));
 
     g_muxResult = DOZEZEDAV_OK;
     g_authorResult = DOZEZEDAV_DISK_FULL;
-    window->EnterBusyState();
     RunMenusAndAuthoring();
     EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
     EXPECT_TRUE(Logged("Reason: " + full + out["DVD_DISC"]));
 
     g_authorResult = DOZEZEDAV_PROGRAM_FAILED;
-    window->EnterBusyState();
     RunMenusAndAuthoring();
     EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
     EXPECT_TRUE(Logged("Reason: the library's own line"));
@@ -315,7 +313,7 @@ TEST_F(productionMenuSteps, AuthoringThatCannotFitIsNotBegun) {
     if (!disk.Made()) GTEST_SKIP() << "no right to mount a small disk";
     std::ofstream(out["OutputVOB_0.vob"]) << std::string(3 * 1024 * 1024, 'v');
     g_s_OutputFolder = disk.Path() + "/";
-    window->Pipeline.Parameters.s_OutputFolder = g_s_OutputFolder;
+    settings.s_OutputFolder = g_s_OutputFolder;
     RegisterMedia();
     RegisterAuthoring();
     g_authorCalls = 0;
@@ -327,8 +325,7 @@ TEST_F(productionMenuSteps, AuthoringThatCannotFitIsNotBegun) {
     EXPECT_TRUE(fs::is_empty(disk.Path()));
     // With room for it, the same run authors.
     g_s_OutputFolder = out.Path() + "/";
-    window->Pipeline.Parameters.s_OutputFolder = g_s_OutputFolder;
-    window->EnterBusyState();
+    settings.s_OutputFolder = g_s_OutputFolder;
     RunMenusAndAuthoring();
     EXPECT_EQ(g_authorCalls, 1);
 }
@@ -340,12 +337,11 @@ TEST_F(productionMenuSteps, AMuxThatCannotFitIsNotBegun) {
     if (!disk.Made()) GTEST_SKIP() << "no right to mount a small disk";
     RegisterMedia();
     RegisterAuthoring();
-    window->s_TempFolder = disk.Path() + "/Temp/";
-    window->Pipeline.Parameters.s_TempFolder = window->s_TempFolder;
-    fs::create_directories(window->s_TempFolder);
+    const String temp = disk.Path() + "/Temp/";
+    fs::create_directories(temp);
     g_fillDiskAfterEncode = true;
     g_muxResult = DOZEZEDAV_NO_OUTPUT;  // what the library would say, were it run
-    RunMenusAndAuthoring();
+    RunMenusAndAuthoring([&](TProductionRun& Run) { Run.Parameters.s_TempFolder = temp; });
     g_fillDiskAfterEncode = false;
     EXPECT_EQ(LastLine(), "<<< TitleMenu mux wrong");
     EXPECT_TRUE(Logged("Reason: " + Language::GetMessageText(Language::kMsgDiskTooFull) + disk["Temp"] + " (1 MB > 0 MB)"));
@@ -357,17 +353,16 @@ TEST_F(productionMenuSteps, TheMenuFilesAndLogLines) {
     TTempFolder music("menusteps music");
     std::ofstream(music["theme.mp3"]) << "x";
     s_BackgroundMusicFile = music["theme.mp3"];
-    window->SetConvertParameters();
-    window->EnterBusyState();
-    ASSERT_TRUE(window->CreateTitleMenu());
-    ASSERT_TRUE(window->CreateChapterMenus());
+    settings.s_TitleMusic = s_BackgroundMusicFile;
+    TProductionRun& run = Started();
+    ASSERT_TRUE(run.CreateTitleMenu().Done());
+    ASSERT_TRUE(run.CreateChapterMenus().Done());
     s_BackgroundMusicFile = "";
-    const String temp = window->s_TempFolder;
+    const String temp = job->WorkFolder();
     for (const char* name : {"Title.bmp", "Title_on.png", "Title_down.png", "Title.xml", "Title.vob", "Chapter_0.bmp",
                              "Chapter_on_0.png", "Chapter_down_0.png", "Chapter_0.xml", "Chapter_0.vob"})
         EXPECT_TRUE(fs::exists(temp + name)) << name;
-    std::vector<String> lines;
-    for (int i = 0; i < window->Memo_Msg->GetLines()->Count(); ++i) lines.push_back(window->Memo_Msg->GetLines()->Strings(i));
+    const std::vector<String>& lines = host.Lines;
     const std::vector<String> expected = {"Title.bmp >>>> Title.vob",
                                           "Start to create title menu source file >>>",
                                           "Start to add background music to menu >>>",
@@ -376,44 +371,39 @@ TEST_F(productionMenuSteps, TheMenuFilesAndLogLines) {
                                           "Start to create chapter menu source file >>>",
                                           "Start to create chapter menu destination file >>>"};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(window->Pipeline.s_MenuMusic, "NoFile");  // the chapter menu has none
-    EXPECT_EQ(window->Label_Progress1->GetCaption(), "100 %");
+    EXPECT_EQ(run.MenuMusic(), "NoFile");  // the chapter menu has none
+    EXPECT_EQ(host.LastPercent, 100);
 }
 
 TEST_F(productionMenuSteps, WithoutATitleMenuNothingIsMade) {
     RegisterMedia();
     RegisterAuthoring();
-    window->b_TitleMenu = false;
-    window->SetConvertParameters();
-    ASSERT_TRUE(window->CreateTitleMenu());
-    EXPECT_EQ(window->Memo_Msg->GetLines()->Count(), 0);
-    EXPECT_FALSE(fs::exists(window->s_TempFolder + "Title.bmp"));
-    EXPECT_EQ(window->Label_Progress1->GetCaption(), "100 %");
+    settings.b_TitleMenu = false;
+    TProductionRun& run = Started();
+    ASSERT_TRUE(run.CreateTitleMenu().Done());
+    EXPECT_TRUE(host.Lines.empty());
+    EXPECT_FALSE(fs::exists(job->WorkFolder() + "Title.bmp"));
+    EXPECT_EQ(host.LastPercent, 100);
 }
 
 TEST_F(productionMenuSteps, TheFixingPassIsAnnouncedOnceAndTheTotalIsAtLeastOneMegabyte) {
-    struct Step { Int64 Mb; const char* Shown; };
-    window->Pipeline.AuthorProgress.i_TotalVobMB = 200;
-    const Step steps[] = {{100, "50 %"}, {191, "95 %"}, {192, "96 %"}, {199, "99 %"}, {260, "100 %"}};
-    for (const Step& s : steps) {
-        window->ShowAuthorProgress(s.Mb);
-        EXPECT_EQ(window->Label_Progress1->GetCaption(), s.Shown) << s.Mb;
-    }
+    struct Step { Int64 Mb; int Shown; };
+    TProductionRun& run = Started();
+    run.SetAuthorTotalMB(200);
+    const Step steps[] = {{100, 50}, {191, 95}, {192, 96}, {199, 99}, {260, 100}};
+    // The bar shows at most 100 %.
+    for (const Step& s : steps) EXPECT_EQ(Pubfunction::ClampRange(job->AuthorPercent(s.Mb), 0, 100), s.Shown) << s.Mb;
     int fixLines = 0;
-    for (int i = 0; i < window->Memo_Msg->GetLines()->Count(); ++i)
-        fixLines += window->Memo_Msg->GetLines()->Strings(i) == "Start to fix VOB file(s) >>>";
+    for (const String& line : host.Lines) fixLines += line == "Start to fix VOB file(s) >>>";
     EXPECT_EQ(fixLines, 1);
-    window->EnterBusyState();
-    window->Pipeline.AuthorProgress.i_TotalVobMB = 0;
-    window->ShowAuthorProgress(0);
-    EXPECT_EQ(window->Label_Progress1->GetCaption(), "0 %");
-    window->ShowAuthorProgress(1);
-    EXPECT_EQ(window->Label_Progress1->GetCaption(), "100 %");
-    EXPECT_EQ(window->Pipeline.AuthorProgress.i_TotalVobMB, 1);
+    run.BeginRun();
+    run.SetAuthorTotalMB(0);
+    EXPECT_EQ(job->AuthorPercent(0), 0);
+    EXPECT_EQ(job->AuthorPercent(1), 100);
+    EXPECT_EQ(run.AuthorTotals().i_TotalVobMB, 1);
     // Megabytes past the 32-bit range are summed and scaled without wrapping.
-    window->Pipeline.AuthorProgress.i_TotalVobMB = Int64(3) << 31;
-    window->ShowAuthorProgress(Int64(3) << 30);
-    EXPECT_EQ(window->Label_Progress1->GetCaption(), "50 %");
+    run.SetAuthorTotalMB(Int64(3) << 31);
+    EXPECT_EQ(job->AuthorPercent(Int64(3) << 30), 50);
 }
 
 // The disc-name field keeps twelve letters, however many bytes they take, and the DVD folder
@@ -443,17 +433,17 @@ TEST_F(productionMenuSteps, TheDvdFolderStaysInTheOutputFolder) {
     struct Case { const char* Typed; const char* Folder; };
     const Case cases[] = {{"../x", "X"}, {" my disc ", "MY_DISC"}, {"a&\"b", "AB"}};
     for (const Case& c : cases) {
-        window->suiEdit_VolumeName->SetText(c.Typed);
-        window->SetConvertParameters();
-        ASSERT_TRUE(window->WriteAuthorXml()) << c.Typed;
-        EXPECT_EQ(window->s_DVDFolder, g_s_OutputFolder + c.Folder + "/VIDEO_TS/") << c.Typed;
+        settings.s_VolumeText = c.Typed;
+        TProductionRun& run = Started();
+        ASSERT_TRUE(run.WriteAuthorXml()) << c.Typed;
+        EXPECT_EQ(run.DvdFolder(), g_s_OutputFolder + c.Folder + "/VIDEO_TS/") << c.Typed;
     }
     fs::create_directories(out["DVD_DISC"]);
     fs::create_directories(out["DVD_DISC_1"]);
-    window->suiEdit_VolumeName->SetText("DVD_DISC");
-    window->SetConvertParameters();
-    ASSERT_TRUE(window->WriteAuthorXml());
-    EXPECT_EQ(window->s_DVDFolder, g_s_OutputFolder + "DVD_DISC_2/VIDEO_TS/");
+    settings.s_VolumeText = "DVD_DISC";
+    TProductionRun& run = Started();
+    ASSERT_TRUE(run.WriteAuthorXml());
+    EXPECT_EQ(run.DvdFolder(), g_s_OutputFolder + "DVD_DISC_2/VIDEO_TS/");
 }
 
 // ---- key frames at the chapters ------------------------------------------------------------------
@@ -506,58 +496,11 @@ TEST_F(productionMenuSteps, EachClipEncodeAsksForKeyFramesAtItsChaptersWhenTheLi
             Win32_RegisterModule("CorvaneDLL.dll", {{"X_Get_Info", Proc(&StandInInfo)}, {"X_StopConvert", Proc(&StandInStop)},
                                                     {"X_SetPar_D2MPEG", Proc(&StandInCountedClip)},
                                                     {"X_SetPar_BMP2VOB", Proc(&StandInStill)}});
-        window->SetConvertParameters();
-        window->EnterBusyState();
-        EXPECT_TRUE(window->ConvertClips()) << c.Export;
+        EXPECT_EQ(Run({&TProductionRun::ConvertClips}), kIdleFinished) << c.Export;
         EXPECT_EQ(g_clipEncodes, 2) << c.Export;
         EXPECT_EQ(g_keyTimes, c.Asked) << "only the clip with chapters asks, once";
-        EXPECT_EQ(window->Pipeline.MediaEncoder, nullptr);
+        EXPECT_FALSE(job->Pipeline().HoldsLibrary());
     }
-}
-
-// ---- the compile-mode window -------------------------------------------------------------------
-
-TEST(productionCompilerWindow, ItsModeLayoutAndSettings) {
-    TTempFolder out("compiler out"), program("compiler program");
-    const String savedExePath = ExePath;
-    ExePath = program.Path() + "/";
-    g_s_OutputFolder = out.Path() + "/";
-    g_i_OutputQuality = 2;
-    b_VideoForamt = true;
-    auto* clip = new TClipInfo();
-    clip->i_SourceHeight = 576;
-    clip->i_AspectCode = 3;
-    ClipInfo.push_back(clip);
-    {
-        TCompilerWindow window(nullptr);
-        window.SetCompileMode();
-        EXPECT_EQ(window.b_CompileMode, 1);
-        EXPECT_EQ(window.b_BuildMode + window.b_ConvertMode, 0);
-        EXPECT_FALSE(window.suiGroupBox_Output->GetVisible());
-        EXPECT_TRUE(window.suiGroupBox_Burner->GetVisible());
-        EXPECT_TRUE(window.suiEdit_OutputFolder->GetVisible());
-        EXPECT_EQ(window.suiEdit_OutputFolder->GetParent(), &window);
-        EXPECT_EQ(window.Label2->GetCaption(), "Authoring Process :");
-        EXPECT_EQ(window.GetClientHeight(), 402);
-        EXPECT_NE(window.suiImageButton_Device, nullptr);
-        window.InitControls();
-        EXPECT_EQ(window.suiComboBox_OutputQuality->GetItemIndex(), 0) << "its own list, not the setting";
-        window.suiComboBox_OutputQuality->SetItemIndex(1);
-        // The hidden NTSC box says NTSC; the clips are PAL, and the aspect follows the first clip.
-        window.i_Aspect = 0;
-        window.SetConvertParameters();
-        window.EnterBusyState();
-        EXPECT_EQ(window.i_VideoStandard, 2);
-        EXPECT_EQ(window.Pipeline.Parameters.s_FrameSize, "720:576");
-        EXPECT_EQ(window.i_Aspect, 2);
-        EXPECT_EQ(window.Pipeline.Parameters.s_MenuAspect, "16/9");
-        EXPECT_EQ(g_i_OutputQuality, 2);
-        window.EnterIdleState(-1);
-    }
-    b_VideoForamt = false;
-    g_i_OutputQuality = 0;
-    Pubfunction::ClearClipInfo();
-    ExePath = savedExePath;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The clip list editor's row and subtitle-icon controls (unit SetupClip_Window): the views of a
-// clip in that window, made and owned by the clip record.
+// A clip's row and its subtitle icon: the views of a clip in the clip editor's list, made and
+// owned by the clip record.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "model/SetupClip_WindowRows.h"
+#include "model/ClipRow.h"
 
 #include "model/CustomClass.h"
 #include "core/Pubfunction.h"

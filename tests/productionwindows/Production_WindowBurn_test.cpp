@@ -20,6 +20,7 @@
 #include "productionwindows/Convert_Window.h"
 #include "tests/disc/FakeSdkFixture.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/StepsJob.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
 
@@ -77,17 +78,20 @@ protected:
     void MakeWindow() {
         window_ = std::make_unique<TBuilderWindow>(nullptr);
         window_->SetBuildMode();
-        window_->s_DVDFolder = dvd_;
     }
 
-    // As the run calls the step: busy, then the step, then the run's own end on success.
+    // A job of the burning step alone, burning the folder.
+    std::unique_ptr<TStepsJob> BurnJob() {
+        auto job = StepsJob(window_->StepHost(), TProductionMode::Build, {});
+        job->BurnFolderAfterwards(dvd_);
+        return job;
+    }
+    // As the window runs a job of the step: busy, then the step, then the run's result line.
     bool RunStep() {
-        window_->SetConvertParameters();
-        window_->EnterBusyState();
-        fake_starburn::State().calls.clear();
-        const bool burnt = window_->BurnDisc();
-        if (burnt) window_->EnterIdleState(1);
-        return burnt;
+        std::unique_ptr<TStepsJob> job = BurnJob();
+        job->BeforeSteps = [](TProductionRun&) { fake_starburn::State().calls.clear(); };
+        window_->UseJob(std::move(job));
+        return window_->RunJob() == kIdleFinished;
     }
 
     std::vector<String> Log() const {
@@ -357,22 +361,26 @@ TEST_F(BurnStepTest, ADeviceChangeDuringABurnWaitsForTheEndAndScansOnce) {
     MakeWindow();
     window_->Show();
     const int scansBefore = fake_starburn::State().scans;
-    window_->SetConvertParameters();
-    window_->EnterBusyState();
-    window_->FillDriveList(0);   // a refill while busy leaves the lists as the run wants them
-    const bool listsEnabledDuringBurn =
-        window_->suiComboBox_Drive->GetEnabled() || window_->suiComboBox_WriteSpeed->GetEnabled();
-    const int scansInRun = fake_starburn::State().scans;
-    // A burst of changes; the first messages this thread serves are in the burn's wait.
-    for (int i = 0; i < 5; ++i)
-        PostMessageA(window_->GetHandle(), WM_DEVICECHANGE, i % 2 ? DBT_DEVICEREMOVECOMPLETE : DBT_DEVICEARRIVAL, 0);
-    ASSERT_TRUE(window_->BurnDisc());
-    EXPECT_FALSE(listsEnabledDuringBurn);
-    EXPECT_EQ(fake_starburn::State().scans, scansInRun) << "no scan while the run is busy";
-    EXPECT_EQ(drive.writes, 1);
-    EXPECT_EQ(Log().back(), BurnEnd) << "the burn completed on its device and told this window";
-    EXPECT_EQ(window_->b_DeviceChangeNoted, 1);
-    window_->EnterIdleState(1);
+    bool listsEnabledDuringBurn = true;
+    int scansInRun = 0;
+    std::unique_ptr<TStepsJob> job = BurnJob();
+    job->BeforeSteps = [&](TProductionRun&) {
+        window_->FillDriveList(0);   // a refill while busy leaves the lists as the run wants them
+        listsEnabledDuringBurn = window_->suiComboBox_Drive->GetEnabled() || window_->suiComboBox_WriteSpeed->GetEnabled();
+        scansInRun = fake_starburn::State().scans;
+        // A burst of changes; the first messages this thread serves are in the burn's wait.
+        for (int i = 0; i < 5; ++i)
+            PostMessageA(window_->GetHandle(), WM_DEVICECHANGE, i % 2 ? DBT_DEVICEREMOVECOMPLETE : DBT_DEVICEARRIVAL, 0);
+    };
+    job->AfterSteps = [&] {
+        EXPECT_FALSE(listsEnabledDuringBurn);
+        EXPECT_EQ(fake_starburn::State().scans, scansInRun) << "no scan while the run is busy";
+        EXPECT_EQ(drive.writes, 1);
+        EXPECT_EQ(Log().back(), BurnEnd) << "the burn completed on its device and told this window";
+        EXPECT_EQ(window_->b_DeviceChangeNoted, 1);
+    };
+    window_->UseJob(std::move(job));
+    ASSERT_EQ(window_->RunJob(), kIdleFinished);
     EXPECT_EQ(fake_starburn::State().scans, scansInRun + 1) << "exactly one scan on going idle";
     EXPECT_EQ(window_->b_DeviceChangeNoted, 0);
     EXPECT_TRUE(window_->suiComboBox_Drive->GetEnabled());

@@ -101,7 +101,7 @@ TEST_F(productionStartChecks, OutputFoldersThatCannotServeAreNamedBeforeAnyEncod
         {"/proc/no-such/", 162},
         {out["a file"] + "/", 162},
         {ExePath + "Temp/", 164},                 // emptied after every run
-        {window->s_TempFolder + "results/", 164},
+        {window->Job().WorkFolder() + "results/", 164},
     };
     for (const Case& c : cases) {
         g_s_OutputFolder = c.folder;
@@ -133,7 +133,7 @@ TEST_F(productionStartChecks, NoWorkFolderStopsWithAMessage) {
     auto window = std::make_unique<TCheckedBuilder>(nullptr);
     window->SetBuildMode();
     window->InitControls();
-    ASSERT_EQ(window->s_TempFolder, "");
+    ASSERT_EQ(window->Job().WorkFolder(), "");
     AddClips(1, 30);
     window->suiImageButton_StartClick(nullptr);
     const auto boxes = ask.Of(TQuestionKind::MessageBox);
@@ -182,29 +182,6 @@ TEST_F(productionStartChecks, AProjectOverTheDiscAsksBeforeTheRun) {
             EXPECT_FALSE(g_encoded);
             EXPECT_EQ(Lines(window.get()), 0);
             if (!c.asks) break;
-        }
-    }
-}
-
-// The authored folder is measured against the chosen disc; only a larger one gets a line.
-TEST_F(productionStartChecks, AFolderLargerThanTheDiscIsLogged) {
-    auto window = std::make_unique<TCheckedBuilder>(nullptr);
-    window->SetBuildMode();
-    window->InitControls();
-    i_DVDType = 0;
-    i_DVD5Size = 2048;  // KB: a 2 MB disc
-    fs::create_directories(out["DVD_DISC/VIDEO_TS"]);
-    window->SetConvertParameters();
-    window->Pipeline.s_DVDDest = out["DVD_DISC"];
-    struct Case { std::uintmax_t bytes; bool logged; };
-    for (const Case& c : {Case{1024 * 1024, false}, Case{2048 * 1024, false}, Case{3 * 1024 * 1024, true}}) {
-        std::ofstream(out["DVD_DISC/VIDEO_TS/VTS_01_1.VOB"]).close();
-        fs::resize_file(out["DVD_DISC/VIDEO_TS/VTS_01_1.VOB"], c.bytes);
-        window->Memo_Msg->GetLines()->Clear();
-        window->Pipeline.LogOversizedFolder();
-        ASSERT_EQ(Lines(window.get()), c.logged ? 1 : 0) << c.bytes;
-        if (c.logged) {
-            EXPECT_EQ(window->Memo_Msg->GetLines()->Strings(0), Language::GetMessageText(166) + "3 MB > 2 MB");
         }
     }
 }

@@ -28,6 +28,7 @@
 #include "libs/dozezedav/Dozezedav.h"
 #include "tests/libs/dozezedav/DozezedavFixture.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/StepsJob.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
 
@@ -185,10 +186,10 @@ protected:
         return clip;
     }
     String LastLine() const { return window->Memo_Msg->GetLines()->Strings(window->Memo_Msg->GetLines()->Count() - 1); }
+    // The conversion step alone, as the window runs its job.
     void Run() {
-        window->SetConvertParameters();
-        window->EnterBusyState();
-        if (window->ConvertClips()) window->EnterIdleState(1);
+        window->UseJob(StepsJob(window->StepHost(), TProductionMode::Convert, {&TProductionRun::ConvertClips}));
+        window->RunJob();
     }
 
     TTempFolder out{"prodwin_out"};
@@ -214,7 +215,7 @@ TEST_F(productionConvertWindow, ResultCodes) {
         if (c.Missing) AddClip(src["gone.mp4"]);
         Run();
         EXPECT_EQ(LastLine(), c.Last) << c.Name;
-        EXPECT_EQ(window->Pipeline.MediaEncoder, nullptr) << c.Name;
+        EXPECT_FALSE(window->Job().Pipeline().HoldsLibrary()) << c.Name;
     }
 }
 
@@ -348,7 +349,7 @@ TEST_F(productionConvertWindow, EmptyListAndBusyClose) {
     window->suiImageButton_CloseClick(nullptr);
     window->suiImageButton_StopClick(nullptr);  // nothing to stop: message 64
     EXPECT_TRUE(ask.AllAnswersUsed());
-    window->EnterIdleState(-1);
+    window->EnterIdleState();
 }
 
 // The output folder's Browse refuses a folder whose name the authoring project cannot carry
@@ -440,11 +441,11 @@ protected:
     }
     static String LastLine(TProductionWindow* W) { return W->Memo_Msg->GetLines()->Strings(W->Memo_Msg->GetLines()->Count() - 1); }
     String Vob() const { std::ifstream f(out["OutputVOB_0.vob"]); std::string s; std::getline(f, s); return s; }
+    // The subtitle mux step alone, as the window runs its job.
     void Run(TBuilderWindow* W) {
         W->SetBuildMode();
-        W->SetConvertParameters();
-        W->EnterBusyState();
-        if (W->MuxSubtitles()) W->EnterIdleState(1);
+        W->UseJob(StepsJob(W->StepHost(), TProductionMode::Build, {&TProductionRun::MuxSubtitles}));
+        W->RunJob();
     }
     TTempFolder out{"prodwin_mux"};
 };
@@ -469,7 +470,7 @@ TEST_F(productionBuilderWindow, TheTimerShowsARisingCounterWhileTheWorkerMuxes) 
     EXPECT_EQ(Vob(), "muxed " + out["OutputVOB_0.vob"]);
     EXPECT_FALSE(fs::exists(out["OutputVOB_0_srt.vob"]));
     // Unbound and no longer timed: a poisoned counter is never read again.
-    EXPECT_EQ(window.Pipeline.MuxLibrary, nullptr);
+    EXPECT_FALSE(window.Job().Pipeline().HoldsLibrary());
     EXPECT_FALSE(window.Timer_Spumux->GetEnabled());
     const std::size_t ticks = shown.size();
     g_muxPercent = -12345;
@@ -505,7 +506,7 @@ TEST_F(productionBuilderWindow, MuxFailuresLeaveTheVobAsItWas) {
                   c.Result == DOZEZEDAV_PROGRAM_ERROR) << c.Name;
         EXPECT_EQ(Vob(), "plain") << c.Name;
         EXPECT_FALSE(c.Library == 2 && c.Thread && !c.DeleteSrt && fs::exists(out["OutputVOB_0_srt.vob"])) << c.Name;
-        EXPECT_FALSE(b_ThreadIsWorking.load()) << c.Name;
+        EXPECT_FALSE(window->Job().Pipeline().WorkerBusy()) << c.Name;
     }
 }
 
@@ -825,7 +826,7 @@ TEST_F(productionRealRun, SubtitlesThatCannotBeUsedCostOnlyTheirClip) {
         EXPECT_NE(log.find(String(c.Logged) + "notes.srt"), String::npos) << c.Name << "\n" << log;
         EXPECT_EQ(Capture("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + Quoted(clip->s_VobFile))
                       .find("dvd_subtitle"), std::string::npos) << c.Name;
-        const std::string author = dozezedav_test::ReadText(window->Pipeline.s_AuthorXml);
+        const std::string author = dozezedav_test::ReadText(window->Job().Pipeline().AuthorXmlFile());
         EXPECT_EQ(author.find("subtitle=64"), std::string::npos) << c.Name;
         EXPECT_EQ(author.find("<subpicture"), std::string::npos) << c.Name;
         window->Close();

@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(burnWindow, BurnModeShowsOnlyTheBurnerGroup) {
-    EXPECT_EQ(window->b_BuildMode | window->b_ConvertMode | window->b_CompileMode, 0);
+    EXPECT_EQ(window->Mode(), TProductionMode::BurnOnly);
     EXPECT_TRUE(window->suiGroupBox_Burner->GetVisible());
     EXPECT_FALSE(window->suiGroupBox_Output->GetVisible());
     EXPECT_FALSE(window->suiImageButton_Browse->GetVisible());
@@ -92,7 +92,7 @@ TEST_F(burnWindow, TheOutputQualityIsNeitherFilledNorRemembered) {
     EXPECT_EQ(window->suiComboBox_OutputQuality->GetItems()->Count(), 0);
     window->EnterBusyState();
     EXPECT_EQ(g_i_OutputQuality, 2);
-    window->EnterIdleState(-1);
+    window->EnterIdleState();
     window->Hide();
 }
 
@@ -139,7 +139,7 @@ TEST_F(burnWindow, StopCannotStopAnything) {
     window->suiImageButton_StopClick(nullptr);
     EXPECT_EQ(Boxes(), std::vector<String>{"Can not stop process!"});
     EXPECT_TRUE(window->suiImageButton_Stop->GetVisible());
-    window->EnterIdleState(-1);
+    window->EnterIdleState();
 }
 
 // ---- runs on the scripted burner ---------------------------------------------------------------

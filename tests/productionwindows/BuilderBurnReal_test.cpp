@@ -26,6 +26,7 @@
 #include "tests/libs/starburn/DvdFolderFixture.h"
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/StepsJob.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -128,10 +129,10 @@ protected:
         setenv("STARBURN_DRIVES", ("stdio:" + Image).c_str(), 1);
         window_ = std::make_unique<TBuilderWindow>(nullptr);
         window_->SetBuildMode();
-        window_->s_DVDFolder = Folder;
-        window_->SetConvertParameters();
-        window_->EnterBusyState();
-        return window_->BurnDisc();
+        auto job = StepsJob(window_->StepHost(), TProductionMode::Build, {});
+        job->BurnFolderAfterwards(Folder);
+        window_->UseJob(std::move(job));
+        return window_->RunJob() == kIdleFinished;
     }
     String LastLine() const {
         TStrings* log = window_->Memo_Msg->GetLines();
