@@ -406,26 +406,19 @@ TEST_F(productionMenuSteps, TheFixingPassIsAnnouncedOnceAndTheTotalIsAtLeastOneM
     EXPECT_EQ(job->AuthorPercent(Int64(3) << 30), 50);
 }
 
-// The disc-name field keeps twelve letters, however many bytes they take, and the DVD folder
-// made from them keeps their plain letters.
-TEST_F(productionMenuSteps, TheDiscNameKeepsTwelveLettersAndTheirPlainLetters) {
-    struct Case { const char* Typed; const char* Kept; const char* Folder; };
+// The DVD folder made from a disc name keeps the plain letters of its accented ones.
+TEST_F(productionMenuSteps, TheDiscNameKeepsThePlainLettersOfItsAccentedOnes) {
+    struct Case { const char* Name; const char* Folder; };
     const Case cases[] = {
-        {"F\xC3\xAAte d'\xC3\xA9t\xC3\xA9 24", "F\xC3\xAAte d'\xC3\xA9t\xC3\xA9 2", "FETE_DETE_2"},
-        {"\xF0\x9F\x8E\x84 No\xC3\xABl \xC3\xA0 Paris", "\xF0\x9F\x8E\x84 No\xC3\xABl \xC3\xA0 Par", "_NOEL_A_PAR"},
-        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC\xE3\x81\xAE\xE5\xA4\x9C\xE6\x99\xAF"
-         "\xE3\x82\x92\xE8\xA6\x8B\xE3\x81\xAB\xE8\xA1\x8C\xE3\x81\x8F",
-         "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC\xE3\x81\xAE\xE5\xA4\x9C\xE6\x99\xAF"
-         "\xE3\x82\x92\xE8\xA6\x8B\xE3\x81\xAB\xE8\xA1\x8C",
-         "DVD_DISC"},
+        {"F\xC3\xAAte d'\xC3\xA9t\xC3\xA9 2", "FETE_DETE_2"},
+        {"\xF0\x9F\x8E\x84 No\xC3\xABl \xC3\xA0 Par", "_NOEL_A_PAR"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF", "DVD_DISC"},
     };
     for (const Case& c : cases) {
-        window->suiEdit_VolumeName->SetText("");
-        window->suiEdit_VolumeName->SetSelText(c.Typed);   // as typing or pasting puts it in
-        EXPECT_EQ(window->suiEdit_VolumeName->GetText(), c.Kept) << c.Typed;
-        window->SetConvertParameters();
-        ASSERT_TRUE(window->WriteAuthorXml()) << c.Typed;
-        EXPECT_EQ(window->s_DVDFolder, g_s_OutputFolder + c.Folder + "/VIDEO_TS/") << c.Typed;
+        settings.s_VolumeText = c.Name;
+        TProductionRun& run = Started();
+        ASSERT_TRUE(run.WriteAuthorXml()) << c.Name;
+        EXPECT_EQ(run.DvdFolder(), g_s_OutputFolder + c.Folder + "/VIDEO_TS/") << c.Name;
     }
 }
 

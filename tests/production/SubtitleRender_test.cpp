@@ -216,12 +216,12 @@ TEST_F(productionSubtitleRender, TheRegionsFontStaysWhenItHasTheGlyphs) {
 TEST_F(productionSubtitleRender, TheLogNamesEachUndrawableCharacterOnce) {
     std::string xml;
     const std::string twice = Entry(kBeyond) + "\r\n2\r\n00:00:03,600 --> 00:00:03,900\r\n\xF0\x9D\x84\x9E \xF0\x9D\x84\x9E\r\n";
-    MuxThroughTheWindow(RenderCase{"Twice", twice, kFrenchRegion, "UTF-8", ""}, xml);
+    MuxThroughTheStep(RenderCase{"Twice", twice, kFrenchRegion, "UTF-8", ""}, xml);
     EXPECT_EQ(TimesLogged("U+1D11E"), 1) << log_;
     EXPECT_EQ(TimesLogged("U+1F600"), 1) << log_;
     EXPECT_EQ(TimesLogged("film.srt: "), 1) << log_;
     Pubfunction::ClearClipInfo();
-    MuxThroughTheWindow(RenderCase{"Plain", Entry(kFrench), kFrenchRegion, "UTF-8", ""}, xml);
+    MuxThroughTheStep(RenderCase{"Plain", Entry(kFrench), kFrenchRegion, "UTF-8", ""}, xml);
     EXPECT_EQ(TimesLogged("U+"), 0) << log_;
 }
 

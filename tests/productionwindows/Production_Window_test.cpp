@@ -958,3 +958,21 @@ TEST_F(productionRealRun, StopEndsTheMuxAndTheAuthoringAsAStopEndsEveryStep) {
 }
 
 }  // namespace
+
+// The disc-name field keeps twelve letters, however many bytes they take.
+TEST_F(productionConvertWindow, TheDiscNameFieldKeepsTwelveLetters) {
+    struct Case { const char* Typed; const char* Kept; };
+    const Case cases[] = {
+        {"F\xC3\xAAte d'\xC3\xA9t\xC3\xA9 24", "F\xC3\xAAte d'\xC3\xA9t\xC3\xA9 2"},
+        {"\xF0\x9F\x8E\x84 No\xC3\xABl \xC3\xA0 Paris", "\xF0\x9F\x8E\x84 No\xC3\xABl \xC3\xA0 Par"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC\xE3\x81\xAE\xE5\xA4\x9C\xE6\x99\xAF"
+         "\xE3\x82\x92\xE8\xA6\x8B\xE3\x81\xAB\xE8\xA1\x8C\xE3\x81\x8F",
+         "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC\xE3\x81\xAE\xE5\xA4\x9C\xE6\x99\xAF"
+         "\xE3\x82\x92\xE8\xA6\x8B\xE3\x81\xAB\xE8\xA1\x8C"},
+    };
+    for (const Case& c : cases) {
+        window->suiEdit_VolumeName->SetText("");
+        window->suiEdit_VolumeName->SetSelText(c.Typed);   // as typing or pasting puts it in
+        EXPECT_EQ(window->suiEdit_VolumeName->GetText(), c.Kept) << c.Typed;
+    }
+}

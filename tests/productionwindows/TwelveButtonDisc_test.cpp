@@ -21,6 +21,7 @@
 #include "model/CustomClass.h"
 #include "model/MenuObjects.h"
 #include "platform/vcl/PngWriter.h"
+#include "forms/WindowChain.h"
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
 #include "tests/support/DvdDisc.h"
@@ -239,8 +240,14 @@ TEST_P(productionTwelveButtons, EveryButtonOnTheDiscLeadsToItsPlace) {
     window->i_Aspect = c.aspect;
     window->b_TitleMenu = true;
     window->b_RootMenu = true;
-    window->i_BackX = titleBack.x;
-    window->i_BackY = titleBack.y;
+    // The designer's title-menu back position, as a designer above the window would give it.
+    TTitleMenuState designer;
+    designer.i_TitleBackX = titleBack.x;
+    designer.i_TitleBackY = titleBack.y;
+    WindowChain::DesignerTitleMenuHook = [&designer] { return &designer; };
+    struct TUnhook {
+        ~TUnhook() { WindowChain::DesignerTitleMenuHook = nullptr; }
+    } unhook;
     window->SetBuildMode();
     window->Show();
     window->suiEdit_VolumeName->SetText(volume);
@@ -249,7 +256,7 @@ TEST_P(productionTwelveButtons, EveryButtonOnTheDiscLeadsToItsPlace) {
     window->suiImageButton_StartClick(nullptr);
     TStrings* log = window->Memo_Msg->GetLines();
     ASSERT_EQ(log->Strings(log->Count() - 1), "<<< Process finish -- " + dest + "/VIDEO_TS") << log->GetText();
-    const std::string temp = window->s_TempFolder;
+    const std::string temp = window->Job().WorkFolder();
 
     // What a player reads: twelve titles, the title menu and the chapter menu with 13 buttons
     // each (the back button first), every one in every display group on its place.
