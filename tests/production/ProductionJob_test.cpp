@@ -250,7 +250,7 @@ TEST_F(productionBurnerJob, ASourceThatIsNotThereIsRefused) {
     EXPECT_TRUE(host.Lines.empty());
 }
 
-// Stop mid-burn cancels the write and the run ends with the cancel line.
+// Stop mid-burn cancels the write and the run ends as a Stop ends every step, never "finish".
 TEST_F(productionBurnerJob, StopMidBurnCancelsTheBurn) {
     fake_starburn::FakeDrive& drive = Writer(13, 0);
     drive.writeMs = 60000;
@@ -261,9 +261,10 @@ TEST_F(productionBurnerJob, StopMidBurnCancelsTheBurn) {
         if (IsBurnRunning() && job->CanStop()) job->Stop();
     };
     watch.SetEnabled(true);
-    EXPECT_EQ(job->Run(BurnSettings(folder["VIDEO_TS"] + "/"), 0, 0), kIdleBurnCancelled);
+    EXPECT_EQ(job->Run(BurnSettings(folder["VIDEO_TS"] + "/"), 0, 0), kIdleUserAbort);
     watch.SetEnabled(false);
-    EXPECT_EQ(host.LastLine(), "<<< User cancels burning process");
+    EXPECT_EQ(host.LastLine(), "<<< User abort");
+    for (const String& line : host.Lines) EXPECT_NE(line, "<<< Burn DVD disc finish");
     EXPECT_EQ(drive.closes, 0);
 }
 
