@@ -1,9 +1,12 @@
 #include "production/ClipConversion.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Pubfunction.h"
 #include "platform/vcl/SysUtils.h"
@@ -69,5 +72,13 @@ String ChooseWorkFolder(const String& ProgramFolder) {
         if (folder != places.front()) Pubfunction::ForcePrivateFolders(folder);
         if (FolderIsWritable(folder)) return folder;
     }
+    return "";
+}
+
+String SourceProblem(const String& Path) {
+    struct stat facts {};
+    if (::stat(Path.c_str(), &facts) != 0) return "'" + Path + "' can't be read: " + std::strerror(errno);
+    if (S_ISDIR(facts.st_mode)) return "'" + Path + "' is a folder, not a file";
+    if (::access(Path.c_str(), R_OK) != 0) return "'" + Path + "' can't be read: " + std::strerror(errno);
     return "";
 }

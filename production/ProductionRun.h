@@ -199,6 +199,7 @@ private:
     // the next menu encode's picture and VOB
     String m_menuBmp, m_menuVob;
     TExpectedDisc m_expected;            // what the authored folder must read back as
+    std::map<String, double> m_writtenSeconds;   // each VOB this run encoded: its length as written
     String m_programFailure;             // why the last mux or authoring failed, as the library says
     HANDLE m_workerDone = nullptr;
 

@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -33,6 +36,34 @@ namespace {
 // Packets waiting for the file: enough to even out a slow frame, small enough that memory stays
 // flat however long the clip.
 constexpr std::size_t kPacketQueueDepth = 64;
+// A picture's time stamp this far past all the data read so far is damaged.
+constexpr double kDamagedStampSec = 10.0;
+// A title this much shorter than the file states is worth a word in the log: the file ends early.
+constexpr double kEarlyEndSec = 1.0;
+
+// Seconds with one decimal, a whole number without it: "4.9", "10".
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    std::string shown = text;
+    if (shown.size() > 2 && shown.compare(shown.size() - 2, 2, ".0") == 0) shown.resize(shown.size() - 2);
+    return shown;
+}
+
+// For the log, when the data ends before the asked length or the file's stated end: where the
+// title ends instead; "" otherwise.
+std::string EarlyEndNote(const EncodeJob& job, double statedEndSec, long long frames) {
+    if (job.still) return "";
+    const double madeSec = static_cast<double>(frames) / job.frameRate.Value();
+    const double statedSec = job.durationSec > 0 ? job.durationSec : statedEndSec - job.startSec;
+    if (!std::isfinite(statedSec) || madeSec + kEarlyEndSec >= statedSec) return "";
+    return "'" + job.source + "' ends at " + SecondsText(job.startSec + madeSec) + " s, " +
+           SecondsText(job.startSec + statedSec) + " s stated";
+}
+
+std::string BothNotes(const std::string& first, const std::string& second) {
+    return first.empty() ? second : second.empty() ? first : first + "; " + second;
+}
 
 // How many video frames the picture stage has handed on: the sound keeps pace with them, and
 // once the count is final, it ends with them.
@@ -110,6 +141,9 @@ public:
         return !Failed();
     }
 
+    // Frames the video encoder took: the title's length once Run returned true.
+    long long Frames() const { return written_; }
+
 private:
     bool Failed() const { return failed_; }
 
@@ -136,21 +170,26 @@ private:
     // The pictures from the start second on, timed to the output's frames.
     void Decode() {
         if (!job_.still) video_.SeekTo(job_.startSec);
-        FrameSchedule schedule(job_, video_.EndSec() - job_.startSec, progress_.stop);
+        FrameSchedule schedule(job_, progress_.stop);
         FrameSchedule::Source source = [this]() -> std::optional<SourcePicture> {
             SourcePicture picture;
             picture.frame = video_.Next();
             if (!picture.frame) return std::nullopt;
             picture.timeSec = video_.TimeOf(picture.frame.get()) - job_.startSec;
             picture.durationSec = video_.DurationOf(picture.frame.get());
+            // A picture far past all the data read is a damaged time stamp, not a long rest:
+            // it is shown next.
+            if (picture.timeSec > video_.DataEndSec() - job_.startSec + kDamagedStampSec)
+                picture.timeSec = std::numeric_limits<double>::quiet_NaN();
             return picture;
         };
+        FrameSchedule::DataEnd dataEnd = [this] { return video_.DataEndSec() - job_.startSec; };
         bool scheduled = schedule.Run(source, [this](HeldPicture picture) {
             const long long frames = picture.count;
             if (!painted_.Push(std::move(picture))) return false;
             frames_.Add(frames);
             return true;
-        });
+        }, dataEnd);
         if (scheduled) {
             painted_.Finish();
             frames_.Finish();
@@ -252,10 +291,11 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, std:
     if (!video) return false;
     std::unique_ptr<SourceReader> sound;
     std::string silent;   // a clip's sound that can't be read is silence, not a failure
+    std::string trackNote;
     if (!job.audioSource.empty()) {
         sound = job.audioSource == job.source ? SourceReader::OpenBeside(*video, SourceReader::Kind::Audio, silent)
                                               : SourceReader::Open(job.audioSource, SourceReader::Kind::Audio, silent);
-        if (sound) SetEncodeNote(sound->TrackNote());
+        if (sound) trackNote = sound->TrackNote();
     }
     // Menu music was chosen by the user: a menu that silently lost it would be a wrong disc.
     if (job.still && !job.audioSource.empty() && !sound) {
@@ -273,7 +313,9 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, std:
     auto writer = DvdWriter::Open(scanned, part.Io(), error);
     if (!writer) return false;
     Pipeline pipeline(scanned, progress, *video, audio, *writer);
-    return pipeline.Run(error);
+    if (!pipeline.Run(error)) return false;
+    SetEncodeNote(BothNotes(trackNote, EarlyEndNote(job, video->StatedEndSec(), pipeline.Frames())));
+    return true;
 }
 
 }  // namespace
