@@ -21,9 +21,10 @@ constexpr long long kAudioSlackSamples = 1024;
 
 }  // namespace
 
-AudioFeed::AudioFeed(std::unique_ptr<SourceReader> reader, double startSec) : reader_(std::move(reader)), startSec_(startSec) {
+AudioFeed::AudioFeed(std::unique_ptr<SourceReader> reader, double startSec, bool seek)
+    : reader_(std::move(reader)), startSec_(startSec) {
     fifo_ = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, 4096);
-    if (reader_) reader_->SeekTo(startSec_);
+    if (reader_ && seek) reader_->SeekTo(startSec_);
 }
 
 AudioFeed::~AudioFeed() {

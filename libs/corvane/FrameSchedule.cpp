@@ -25,7 +25,7 @@ bool FrameSchedule::Run(const Source& source, const Sink& sink, const DataEnd& d
     if (stop_) return false;
     // Nothing decodable from the start on (a start past the end included).
     if (!held_ || (!job_.still && next_ == 0 && heldEnd_ <= 0)) {
-        failure_ = "no picture decodes from the start second on";
+        failure_ = kNoPictureFromStart;
         return false;
     }
     return EmitHeldUntil(EndFrame(job_.still ? 0.0 : dataEnd()), sink);

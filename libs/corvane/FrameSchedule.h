@@ -20,6 +20,9 @@ struct SourcePicture {
     double durationSec = 0;   // 0 when the file does not say
 };
 
+// Why a schedule failed when no picture came from the start second on.
+inline constexpr const char* kNoPictureFromStart = "no picture decodes from the start second on";
+
 // A source picture and the output frames it fills: first .. first + count - 1.
 struct HeldPicture {
     FramePtr source;

@@ -177,8 +177,9 @@ protected:
     }
 
     // A clip encode to NTSC 4:3, to the end of the file unless a duration is given.
-    int Convert(const std::string& source, const std::string& output, const std::string& duration = "0") {
-        return convert_(nullptr, 2, source.c_str(), "1", "0", "48000", "4:3", "mpeg2", "dvd", "4000", "192", "720:480",
+    int Convert(const std::string& source, const std::string& output, const std::string& duration = "0",
+                const std::string& start = "0") {
+        return convert_(nullptr, 2, source.c_str(), "1", start.c_str(), "48000", "4:3", "mpeg2", "dvd", "4000", "192", "720:480",
                         "720:480", "MyVideo", "MyVideo", "MyVideo", "30000/1001", "0", "0", output.c_str(), "0",
                         duration.c_str(), 0, 1, "ac3", 2);
     }
@@ -240,6 +241,22 @@ TEST_F(CorvaneTimelineTest, JoinedPiecesMakeOneTitleInStepToTheLastFrame) {
             EXPECT_NEAR(onsets.beeps[i], onsets.flashes[i], kInStep);
         }
         fs::remove(vob);
+    }
+}
+
+// A trim start in the second piece of a joined file, whose own time stamps do not reach it: the
+// title starts there on the joined line, in step, and runs to the end of the data.
+TEST_F(CorvaneTimelineTest, ATrimStartInTheSecondPieceStartsThere) {
+    const std::string vob = out_["trimmed.vob"];
+    ASSERT_EQ(Convert(TestClips()["again.ts"], vob, "0", "15"), 0) << LastError();
+    const Onsets onsets = OnsetsOf(vob);
+    EXPECT_NEAR(onsets.pictureSec, 5.0, 0.2);
+    EXPECT_NEAR(onsets.soundSec, onsets.pictureSec, 0.1);
+    ASSERT_EQ(onsets.flashes.size(), 2u);
+    ASSERT_EQ(onsets.beeps.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(onsets.flashes[i], 1.5 + 2.0 * static_cast<double>(i), 0.1);
+        EXPECT_NEAR(onsets.beeps[i], onsets.flashes[i], kInStep);
     }
 }
 
