@@ -5,9 +5,22 @@
 #include <exception>
 
 #include "core/Language.h"
+#include "core/MediaLibrary.h"
 #include "model/CustomClass.h"
 #include "platform/vcl/SysUtils.h"
 #include "production/FreeSpace.h"
+
+namespace {
+
+// A VOB's length from its stream, as the media library reads it; below 0 when it can't tell.
+double MeasuredVobSeconds(const String& Vob) {
+    auto library = TMediaLibrary::Load(TMediaEntries::Information);
+    TMediaInfoRecord record;
+    if (library == nullptr || library->GetFileInfo(Vob, record) != 0) return -1;
+    return record.Words[0];
+}
+
+}  // namespace
 
 TAuthorProject TProductionRun::AuthorProject() const {
     TAuthorSettings settings;
@@ -32,6 +45,9 @@ bool TProductionRun::WriteAuthorXml() {
         TAuthorXml xml(project);
         if (!xml.WriteAuthorXml(s_AuthorXml)) return false;
         m_expected = ExpectedDisc(project);
+        // Each title against what was really written, never a header's estimate: the encoder's
+        // length, else (a person's own VOB) the stream's.
+        m_expected.TitleSeconds = WrittenTitleSeconds(project, m_writtenSeconds, MeasuredVobSeconds);
         AuthorProgress.i_TotalVobMB = TotalVobMB(Parameters.Clips);
         return true;
     } catch (const std::exception&) {
@@ -60,8 +76,10 @@ void TProductionRun::LogOversizedFolder() {
 }
 
 // kWorkerDone the folder was authored and reads back with the titles, chapters and aspect
-// author.xml asked for; kWorkerNotDone it was not (no folder is left), or its disk has no room for
-// it (m_programFailure says so); kWorkerNoLibrary no library.
+// author.xml asked for (a title that plays another length than its VOB is named in the log);
+// kWorkerNotDone it was not (a folder that does not open as a DVD is not left; one the authoring
+// program finished stays), or its disk has no room for it (m_programFailure says so);
+// kWorkerNoLibrary no library.
 int TProductionRun::RunAuthorThread() {
     m_programFailure = NoRoomText(s_DVDDest, AuthorProgress.i_TotalVobMB);
     if (!m_programFailure.empty()) return kWorkerNotDone;
@@ -86,9 +104,7 @@ int TProductionRun::RunAuthorThread() {
         return kWorkerNotDone;
     }
     String problem;
-    if (!VerifyAuthoredFolder(s_DVDDest, m_expected, &problem)) {
-        m_host.Log(problem);
-        return kWorkerNotDone;
-    }
-    return kWorkerDone;
+    const TReadBack readBack = VerifyAuthoredFolder(s_DVDDest, m_expected, &problem);
+    if (readBack != TReadBack::Good) m_host.Log(problem);
+    return readBack == TReadBack::Good || readBack == TReadBack::LengthDiffers ? kWorkerDone : kWorkerNotDone;
 }

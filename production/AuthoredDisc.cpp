@@ -27,11 +27,6 @@ using TIfo = std::unique_ptr<ifo_handle_t, IfoCloser>;
 constexpr double kLengthSlackSec = 1.5;
 constexpr double kLengthSlackShare = 0.05;
 
-bool Fail(String* Problem, const String& Text) {
-    if (Problem != nullptr) *Problem = Text;
-    return false;
-}
-
 int FromBcd(uint8_t Value) { return (Value >> 4) * 10 + (Value & 0x0F); }
 
 // A program chain's playing time; its frame count is at 25 or at 29.97 a second.
@@ -73,44 +68,69 @@ TExpectedDisc ExpectedDisc(const TAuthorProject& Project) {
     return expected;
 }
 
-bool TitleLengthMatches(double PlayedSeconds, int ClipSeconds) {
-    const double slack = std::max(kLengthSlackSec, ClipSeconds * kLengthSlackShare);
-    return std::abs(PlayedSeconds - ClipSeconds) <= slack;
+std::vector<double> WrittenTitleSeconds(const TAuthorProject& Project, const std::map<String, double>& Written,
+                                        const std::function<double(const String&)>& Measure) {
+    std::vector<double> seconds;
+    for (const TAuthorClip& clip : Project.Clips) {
+        const auto written = Written.find(clip.s_VobFile);
+        if (written != Written.end() && written->second > 0) {
+            seconds.push_back(written->second);
+            continue;
+        }
+        const double measured = Measure ? Measure(clip.s_VobFile) : -1.0;
+        seconds.push_back(measured > 0 ? measured : clip.i_LengthSec);
+    }
+    return seconds;
 }
 
-bool ReadBackDvdFolder(const String& Folder, const TExpectedDisc& Expected, String* Problem) {
+bool TitleLengthMatches(double PlayedSeconds, double VobSeconds) {
+    const double slack = std::max(kLengthSlackSec, VobSeconds * kLengthSlackShare);
+    return std::abs(PlayedSeconds - VobSeconds) <= slack;
+}
+
+TReadBack ReadBackAuthoredFolder(const String& Folder, const TExpectedDisc& Expected, String* Problem) {
+    auto fail = [Problem](TReadBack How, const String& Text) {
+        if (Problem != nullptr) *Problem = Text;
+        return How;
+    };
     TDvd dvd(DVDOpen(Folder.c_str()));
-    if (!dvd) return Fail(Problem, "the folder does not open as a DVD");
+    if (!dvd) return fail(TReadBack::NotADvd, "the folder does not open as a DVD");
     TIfo vmg(ifoOpen(dvd.get(), 0));
-    if (!vmg || vmg->tt_srpt == nullptr) return Fail(Problem, "VIDEO_TS.IFO does not read");
+    if (!vmg || vmg->tt_srpt == nullptr) return fail(TReadBack::NotADvd, "VIDEO_TS.IFO does not read");
     const tt_srpt_t* titles = vmg->tt_srpt;
     if (titles->nr_of_srpts != Expected.TitleChapters.size()) {
-        return Fail(Problem, "titles: " + std::to_string(titles->nr_of_srpts) + ", expected " +
-                                 std::to_string(Expected.TitleChapters.size()));
+        return fail(TReadBack::Differs, "titles: " + std::to_string(titles->nr_of_srpts) + ", expected " +
+                                            std::to_string(Expected.TitleChapters.size()));
     }
+    String lengthProblem;
     for (size_t i = 0; i < Expected.TitleChapters.size(); ++i) {
         const title_info_t& title = titles->title[i];
-        if (title.nr_of_ptts != Expected.TitleChapters[i]) {
-            return Fail(Problem, "title " + std::to_string(i + 1) + " chapters: " + std::to_string(title.nr_of_ptts) +
-                                     ", expected " + std::to_string(Expected.TitleChapters[i]));
-        }
         TIfo vts(ifoOpen(dvd.get(), title.title_set_nr));
         if (!vts || vts->vtsi_mat == nullptr) {
-            return Fail(Problem, "title set " + std::to_string(title.title_set_nr) + " does not read");
+            return fail(TReadBack::NotADvd, "title set " + std::to_string(title.title_set_nr) + " does not read");
+        }
+        if (title.nr_of_ptts != Expected.TitleChapters[i]) {
+            return fail(TReadBack::Differs, "title " + std::to_string(i + 1) + " chapters: " + std::to_string(title.nr_of_ptts) +
+                                                ", expected " + std::to_string(Expected.TitleChapters[i]));
         }
         const int aspect = vts->vtsi_mat->vts_video_attr.display_aspect_ratio == kWideAspectCode ? 2 : 1;
         if (aspect != Expected.i_Aspect) {
-            return Fail(Problem, "title " + std::to_string(i + 1) + " aspect " + (aspect == 2 ? "16:9" : "4:3"));
+            return fail(TReadBack::Differs, "title " + std::to_string(i + 1) + " aspect " + (aspect == 2 ? "16:9" : "4:3"));
         }
-        const int clipSeconds = i < Expected.TitleSeconds.size() ? Expected.TitleSeconds[i] : 0;
-        if (clipSeconds <= 0) continue;
+        const double vobSeconds = i < Expected.TitleSeconds.size() ? Expected.TitleSeconds[i] : 0.0;
+        if (vobSeconds <= 0 || !lengthProblem.empty()) continue;
         const double played = TitlePlayingSeconds(*vts, title.vts_ttn);
-        if (!TitleLengthMatches(played, clipSeconds)) {
-            return Fail(Problem, "title " + std::to_string(i + 1) + " plays " + SecondsText(played) + ", its clip " +
-                                     std::to_string(clipSeconds) + " s");
+        if (!TitleLengthMatches(played, vobSeconds)) {
+            lengthProblem = "title " + std::to_string(i + 1) + " plays " + SecondsText(played) + ", its VOB " +
+                            SecondsText(vobSeconds);
         }
     }
-    return true;
+    if (!lengthProblem.empty()) return fail(TReadBack::LengthDiffers, lengthProblem);
+    return TReadBack::Good;
+}
+
+bool ReadBackDvdFolder(const String& Folder, const TExpectedDisc& Expected, String* Problem) {
+    return ReadBackAuthoredFolder(Folder, Expected, Problem) == TReadBack::Good;
 }
 
 void DiscardAuthoredFolder(const String& Folder) {
@@ -124,10 +144,10 @@ void DiscardAuthoredFolder(const String& Folder) {
     if (fs::is_directory(fs::symlink_status(Folder, ec)) && fs::is_empty(Folder, ec)) fs::remove(Folder, ec);
 }
 
-bool VerifyAuthoredFolder(const String& Folder, const TExpectedDisc& Expected, String* Problem) {
-    if (ReadBackDvdFolder(Folder, Expected, Problem)) return true;
-    DiscardAuthoredFolder(Folder);
-    return false;
+TReadBack VerifyAuthoredFolder(const String& Folder, const TExpectedDisc& Expected, String* Problem) {
+    const TReadBack readBack = ReadBackAuthoredFolder(Folder, Expected, Problem);
+    if (readBack == TReadBack::NotADvd) DiscardAuthoredFolder(Folder);
+    return readBack;
 }
 
 Int64 FolderSizeKB(const String& Folder) {

@@ -1,10 +1,13 @@
 #include "production/ClipConversion.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/Language.h"
@@ -115,4 +118,12 @@ String WorkFolderNote(const String& ProgramFolder, const String& WorkFolder) {
     for (const String& place : Pubfunction::WorkFolderPlaces(ProgramFolder))
         if (place == WorkFolder) return "";
     return Language::GetMessageText(Language::kMsgWorkFolderNotPrivate) + WorkFolder;
+}
+
+String SourceProblem(const String& Path) {
+    struct stat facts {};
+    if (::stat(Path.c_str(), &facts) != 0) return "'" + Path + "' can't be read: " + std::strerror(errno);
+    if (S_ISDIR(facts.st_mode)) return "'" + Path + "' is a folder, not a file";
+    if (::access(Path.c_str(), R_OK) != 0) return "'" + Path + "' can't be read: " + std::strerror(errno);
+    return "";
 }

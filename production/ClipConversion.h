@@ -46,3 +46,7 @@ String WorkFolderNote(const String& ProgramFolder, const String& WorkFolder);
 
 // A folder that exists (made one level when missing) and takes a new file.
 bool FolderIsWritable(const String& Folder);
+
+// Why a clip's source can't be converted, for the log: its name and the reason ("'/v/a.mp4'
+// can't be read: No such file or directory"); "" when it can be read.
+String SourceProblem(const String& Path);

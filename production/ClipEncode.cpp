@@ -5,6 +5,8 @@
 #include "production/RunParameters.h"
 #include "platform/vcl/SysUtils.h"
 
+#include <cstdint>
+
 TClipEncodeArguments ClipEncodeArgumentsFor(const TRunParameters& P, const TClipInfo& Clip, const String& Output) {
     TClipEncodeArguments a;
     const TPictureGeometry picture = PictureGeometry(Clip.i_DisplayWidth, Clip.i_DisplayHeight, Clip.d_AspectRatio,
@@ -31,4 +33,12 @@ int CallClipEncoder(const TMediaEncodeEntries& Encoder, const TClipEncodeArgumen
         A.s_Author.c_str(), A.s_Comment.c_str(), A.s_FrameRate.c_str(), A.s_Reserved18.c_str(),
         A.s_Reserved19.c_str(), A.s_Output.c_str(), A.s_Reserved21.c_str(), A.s_DurationSeconds.c_str(),
         A.i_Reserved23, A.i_VideoStandard, A.s_AudioFormat.c_str(), A.i_QualityIndex);
+}
+
+double EncodedSeconds(X_Get_Info_fn GetInfo, int VideoStandard) {
+    if (GetInfo == nullptr) return 0;
+    std::int32_t info[3] = {};
+    GetInfo(info);
+    const double rate = VideoStandard == 2 ? 25.0 : 30000.0 / 1001.0;
+    return info[2] > 0 ? info[2] / rate : 0.0;
 }

@@ -70,3 +70,7 @@ TClipEncodeArguments ClipEncodeArgumentsFor(const TRunParameters& Parameters, co
 
 // The library's answer: returns when the encode has ended (-1 failure).
 int CallClipEncoder(const TMediaEncodeEntries& Encoder, const TClipEncodeArguments& A);
+
+// The seconds the encode that just ended wrote, from the frames the library's progress counts
+// (VideoStandard 1 NTSC, 2 PAL); 0 when it does not say.
+double EncodedSeconds(X_Get_Info_fn GetInfo, int VideoStandard);

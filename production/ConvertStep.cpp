@@ -12,10 +12,14 @@
 TStepEnd TProductionRun::ConvertClips() {
     m_host.Log(Language::GetMessageText(Language::kMsgStartConvert));
     // An output folder that can't take the files fails before any encode.
-    if (!FolderIsWritable(Parameters.s_OutputFolder)) return {kIdleConvertParameter};
+    m_writtenSeconds.clear();
+    if (!FolderIsWritable(Parameters.s_OutputFolder)) {
+        m_programFailure = "the output folder '" + Parameters.s_OutputFolder + "' can't be written";
+        return ProgramFailure(kIdleConvertParameter);
+    }
     for (std::size_t i = 0; i < Parameters.Clips.size(); ++i) {
         String output;
-        if (!PrepareClip(i, output)) return {kIdleConvertParameter};
+        if (!PrepareClip(i, output)) return ProgramFailure(kIdleConvertParameter);
         const TClipInfo& clip = *Parameters.Clips[i];
         const int r = RunConvert(clip, output);
         // A Stop confirmed while the last clip of a convert-only run finished stops nothing: the
@@ -34,7 +38,8 @@ TStepEnd TProductionRun::ConvertClips() {
     return {};
 }
 
-// The clip's output name, taken by the clip as its VOB; false when its source is missing.
+// The clip's output name, taken by the clip as its VOB; false when its source is gone or can't be
+// read (m_programFailure names it and says why).
 bool TProductionRun::PrepareClip(std::size_t Index, String& Output) {
     TClipInfo* clip = Parameters.Clips[Index];
     if (clip == nullptr) return false;
@@ -43,7 +48,8 @@ bool TProductionRun::PrepareClip(std::size_t Index, String& Output) {
                            [](const String& f) { return FileExists(f); });
     clip->s_VobFile = Output;
     m_host.Log(ExtractFileName(clip->s_FileName) + " >>>> " + ExtractFileName(Output));
-    return FileExists(clip->s_FileName);
+    m_programFailure = SourceProblem(clip->s_FileName);
+    return m_programFailure.empty();
 }
 
 int TProductionRun::RunConvert(const TClipInfo& Clip, const String& Output) {
@@ -60,6 +66,9 @@ int TProductionRun::RunConvert(const TClipInfo& Clip, const String& Output) {
     m_host.TimeStep(TStepTimer::Convert, true);
     const int r = CallClipEncoder(encoder, arguments);
     m_host.TimeStep(TStepTimer::Convert, false);
+    // What the encoder wrote is what the authored title must play: the data's length, whatever
+    // the clip's header stated.
+    if (r == kEncodeOk) m_writtenSeconds[Output] = EncodedSeconds(encoder.X_Get_Info, Parameters.i_VideoStandard);
     TakeEncodeWords(r == kEncodeOk);
     MediaEncoder.reset();
     return r;

@@ -222,6 +222,7 @@ private:
 
     TStepHost& m_host;
     TExpectedDisc m_expected;            // what the authored folder must read back as
+    std::map<String, double> m_writtenSeconds;   // each VOB this run encoded: its length as written
     String m_programFailure;             // why the last mux or authoring failed, as the library says
     int m_muxCode = 0;                   // the library's code for the last mux
     bool m_workFolderNoted = false;      // the work folder's note is in this run's log

@@ -1,7 +1,6 @@
 #include "libs/corvane/AudioFeed.h"
 
 #include "libs/corvane/DvdWriter.h"
-#include "libs/corvane/FrameSchedule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +21,10 @@ constexpr long long kAudioSlackSamples = 1024;
 
 }  // namespace
 
-AudioFeed::AudioFeed(std::unique_ptr<SourceReader> reader, double startSec) : reader_(std::move(reader)), startSec_(startSec) {
+AudioFeed::AudioFeed(std::unique_ptr<SourceReader> reader, double startSec, bool seek)
+    : reader_(std::move(reader)), startSec_(startSec) {
     fifo_ = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, 4096);
-    if (reader_) reader_->SeekTo(startSec_);
+    if (reader_ && seek) reader_->SeekTo(startSec_);
 }
 
 AudioFeed::~AudioFeed() {
@@ -52,11 +52,10 @@ void AudioFeed::ReadMore() {
         reader_.reset();   // the rest is silence
         return;
     }
-    double time = reader_->TimeOf(frame.get()) - startSec_;
-    long long at = std::isnan(time) ? queued_ : std::llround(time * kDvdSampleRate);
-    // A gap within the file is silence; a broken file's jump ahead goes on from where it is.
-    const double queuedSec = static_cast<double>(queued_) / kDvdSampleRate;
-    if (at > queued_ && IsBrokenJump(queuedSec, time, reader_->EndSec() - startSec_)) at = queued_;
+    // The reader mended the file's jumps as the picture's reader did: a gap left is one the
+    // picture's data spans, and is silence.
+    const double time = reader_->TimeOf(frame.get()) - startSec_;
+    const long long at = std::isfinite(time) ? std::llround(time * kDvdSampleRate) : queued_;
     // The silence goes in a second at a time, the sound after it waiting: a long rest never
     // fills the memory.
     if (at > queued_ + kAudioSlackSamples) {

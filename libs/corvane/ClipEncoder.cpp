@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -33,6 +36,34 @@ namespace {
 // Packets waiting for the file: enough to even out a slow frame, small enough that memory stays
 // flat however long the clip.
 constexpr std::size_t kPacketQueueDepth = 64;
+// A picture's time stamp this far past all the data read so far is damaged.
+constexpr double kDamagedStampSec = 10.0;
+// A title this much shorter than the file states is worth a word in the log: the file ends early.
+constexpr double kEarlyEndSec = 1.0;
+
+// Seconds with one decimal, a whole number without it: "4.9", "10".
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    std::string shown = text;
+    if (shown.size() > 2 && shown.compare(shown.size() - 2, 2, ".0") == 0) shown.resize(shown.size() - 2);
+    return shown;
+}
+
+// For the log, when the data ends before the asked length or the file's stated end: where the
+// title ends instead; "" otherwise.
+std::string EarlyEndNote(const EncodeJob& job, double statedEndSec, long long frames) {
+    if (job.still) return "";
+    const double madeSec = static_cast<double>(frames) / job.frameRate.Value();
+    const double statedSec = job.durationSec > 0 ? job.durationSec : statedEndSec - job.startSec;
+    if (!std::isfinite(statedSec) || madeSec + kEarlyEndSec >= statedSec) return "";
+    return "'" + job.source + "' ends at " + SecondsText(job.startSec + madeSec) + " s, " +
+           SecondsText(job.startSec + statedSec) + " s stated";
+}
+
+std::string BothNotes(const std::string& first, const std::string& second) {
+    return first.empty() ? second : second.empty() ? first : first + "; " + second;
+}
 
 // How many video frames the picture stage has handed on: the sound keeps pace with them, and
 // once the count is final, it ends with them.
@@ -79,8 +110,11 @@ private:
 // every queue, so every stage ends at once and every thread is joined.
 class Pipeline {
 public:
-    Pipeline(const EncodeJob& job, EncodeProgress& progress, SourceReader& video, AudioFeed& audio, DvdWriter& writer)
-        : job_(job), progress_(progress), video_(video), audio_(audio), writer_(writer),
+    // seek false: the pictures are read from the file's start, those before the start second
+    // left out.
+    Pipeline(const EncodeJob& job, EncodeProgress& progress, SourceReader& video, AudioFeed& audio, DvdWriter& writer,
+             bool seek)
+        : job_(job), progress_(progress), video_(video), audio_(audio), writer_(writer), seek_(seek),
           painted_(job, PaintShapeFor(job, video.PictureBytes())), videoPackets_(kPacketQueueDepth),
           audioPackets_(kPacketQueueDepth), plan_(GopPlan::For(job)),
           segments_(job, plan_, SegmentShapeFor(job, video.PictureBytes()),
@@ -110,6 +144,9 @@ public:
         return !Failed();
     }
 
+    // Frames the video encoder took: the title's length once Run returned true.
+    long long Frames() const { return written_; }
+
 private:
     bool Failed() const { return failed_; }
 
@@ -135,22 +172,27 @@ private:
 
     // The pictures from the start second on, timed to the output's frames.
     void Decode() {
-        if (!job_.still) video_.SeekTo(job_.startSec);
-        FrameSchedule schedule(job_, video_.EndSec() - job_.startSec, progress_.stop);
+        if (!job_.still && seek_) video_.SeekTo(job_.startSec);
+        FrameSchedule schedule(job_, progress_.stop);
         FrameSchedule::Source source = [this]() -> std::optional<SourcePicture> {
             SourcePicture picture;
             picture.frame = video_.Next();
             if (!picture.frame) return std::nullopt;
             picture.timeSec = video_.TimeOf(picture.frame.get()) - job_.startSec;
             picture.durationSec = video_.DurationOf(picture.frame.get());
+            // A picture far past all the data read is a damaged time stamp, not a long rest:
+            // it is shown next.
+            if (picture.timeSec > video_.DataEndSec() - job_.startSec + kDamagedStampSec)
+                picture.timeSec = std::numeric_limits<double>::quiet_NaN();
             return picture;
         };
+        FrameSchedule::DataEnd dataEnd = [this] { return video_.DataEndSec() - job_.startSec; };
         bool scheduled = schedule.Run(source, [this](HeldPicture picture) {
             const long long frames = picture.count;
             if (!painted_.Push(std::move(picture))) return false;
             frames_.Add(frames);
             return true;
-        });
+        }, dataEnd);
         if (scheduled) {
             painted_.Finish();
             frames_.Finish();
@@ -234,6 +276,7 @@ private:
     SourceReader& video_;
     AudioFeed& audio_;
     DvdWriter& writer_;
+    const bool seek_;
     PaintLanes painted_;
     WorkQueue<PacketPtr> videoPackets_;
     WorkQueue<PacketPtr> audioPackets_;
@@ -247,22 +290,23 @@ private:
     std::atomic<bool> failed_{false};
 };
 
-bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, std::string& error) {
+bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, bool seek, std::string& error) {
     auto video = SourceReader::Open(job.source, SourceReader::Kind::Video, error);
     if (!video) return false;
     std::unique_ptr<SourceReader> sound;
     std::string silent;   // a clip's sound that can't be read is silence, not a failure
+    std::string trackNote;
     if (!job.audioSource.empty()) {
         sound = job.audioSource == job.source ? SourceReader::OpenBeside(*video, SourceReader::Kind::Audio, silent)
                                               : SourceReader::Open(job.audioSource, SourceReader::Kind::Audio, silent);
-        if (sound) SetEncodeNote(sound->TrackNote());
+        if (sound) trackNote = sound->TrackNote();
     }
     // Menu music was chosen by the user: a menu that silently lost it would be a wrong disc.
     if (job.still && !job.audioSource.empty() && !sound) {
         error = "the menu music has no sound to use: " + silent;
         return false;
     }
-    AudioFeed audio(std::move(sound), job.still ? 0.0 : job.startSec);
+    AudioFeed audio(std::move(sound), job.still ? 0.0 : job.startSec, seek);
     if (!audio.Ready()) {
         error = "out of memory for the sound";
         return false;
@@ -272,8 +316,10 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, std:
     if (!job.still) scanned.scan = DiscScan(video->PictureScan(), video->FrameRate(), job.frameRate);
     auto writer = DvdWriter::Open(scanned, part.Io(), error);
     if (!writer) return false;
-    Pipeline pipeline(scanned, progress, *video, audio, *writer);
-    return pipeline.Run(error);
+    Pipeline pipeline(scanned, progress, *video, audio, *writer, seek);
+    if (!pipeline.Run(error)) return false;
+    SetEncodeNote(BothNotes(trackNote, EarlyEndNote(job, video->StatedEndSec(), pipeline.Frames())));
+    return true;
 }
 
 }  // namespace
@@ -288,7 +334,15 @@ bool EncodeToDvd(const EncodeJob& job, EncodeProgress& progress, std::string& er
     // carries the output's name; an encode that does not finish leaves nothing.
     auto part = WorkFile::Create(job.output, error);
     if (!part) return false;
-    const bool done = Encode(job, progress, *part, error) && part->Commit(error);
+    bool done = Encode(job, progress, *part, true, error) && part->Commit(error);
+    // Recordings joined end to end name a start second twice in their own time stamps: a seek
+    // may land where no picture follows it. The file is then read from its start, on the one
+    // line its mended time stamps make.
+    if (!done && job.startSec > 0 && !progress.stop && !part->DiskFull() && error == kNoPictureFromStart) {
+        part.reset();
+        if (!(part = WorkFile::Create(job.output, error))) return false;
+        done = Encode(job, progress, *part, false, error) && part->Commit(error);
+    }
     // Whichever stage met it first, a full disk is the reason.
     if (!done && part->DiskFull()) error = DiskFullText(job.output);
     return done;

@@ -6,6 +6,7 @@
 #include "libs/corvane/LastError.h"
 #include "libs/corvane/MediaDecoder.h"
 #include "libs/corvane/MediaRecord.h"
+#include "libs/corvane/SourceReader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -94,7 +95,10 @@ __attribute__((visibility("default"))) int X_GetFileinfo_GetPic(const char* path
     FramePtr first = decoder->DecodeFirst();
     if (!first) return Failed("'" + std::string(path) + "' has no picture that decodes");
     int32_t record[CORVANE_RECORD_WORDS] = {};
-    if (!corvane::FillRecord(decoder->Facts(first.get()), record)) {
+    corvane::MediaFacts facts = decoder->Facts(first.get());
+    // The length the data holds: a header may say anything.
+    facts.durationSec = corvane::DurationOfData(path, facts.durationSec);
+    if (!corvane::FillRecord(facts, record)) {
         return Failed("'" + std::string(path) + "' has a picture size that is not supported");
     }
     for (int i = 0; i < CORVANE_RECORD_WORDS; ++i) words[i] = record[i];

@@ -31,7 +31,9 @@ extern "C" {
 #define CORVANE_RECORD_WORDS 10
 #define CORVANE_MAX_SIDE 8192       /* larger frames (and frame requests) are not supported */
 
-/* Fills words[0..9] with the media information record: 0 duration in whole seconds, 1 frame
+/* Fills words[0..9] with the media information record: 0 duration in whole seconds (as long as
+ * the picture and sound data play, time stamps joined up as an encode joins them; a large file's
+ * is estimated from its first 64 MB, the header's figure taken only where it agrees), 1 frame
  * rate (float), 2 video bit rate in kbit/s (float), 3 width, 4 height (as shown: a picture the
  * file says to turn a quarter has them swapped), 5 aspect code 0..4,
  * 6 audio sample rate (0 without audio), 7 audio channels, 8 audio bit rate in kbit/s (float),
@@ -80,10 +82,13 @@ int X_GetFrame_UnInit(void);
  * frame, sound that begins later is preceded by silence. The texts used: 3 source, 5 start
  * second, 7 aspect "4:3" or "16:9", 10 video kbit/s, 12 picture size "W:H" (the source's picture, turned upright as its
  * file says) centred in 13 frame size "W:H" on black, 17 frame rate ("25", "30000/1001"),
- * 20 output, 22 seconds to convert ("0": to the end of the file's longer stream, the last
- * picture held while the sound goes on); 24 video standard (1 NTSC, 2 PAL) settles a frame rate that can't be read. The others are
- * accepted as the program passes them. A gap in a stream's time stamps is a picture that rests
- * (or silence); only stamps that go back or jump far past the file's end are taken for broken.
+ * 20 output, 22 seconds to convert ("0": to where the file's picture and sound data end, the
+ * last picture held while the sound goes on; a length the data does not reach ends with the data,
+ * and X_GetLastNoteText says where the file ends); 24 video standard (1 NTSC, 2 PAL) settles a frame rate that can't be read. The others are
+ * accepted as the program passes them. The title follows the data, never a header's length:
+ * time stamps that start again or leap far ahead of everything read (joined recordings, a clock
+ * reset) are joined up for picture and sound alike; a gap in one stream that the other's data
+ * spans is a picture that rests (or silence). Once it returned, X_Get_Info gives the frames written.
  * The sound is the file's default track, else its first. 0: written; -1: failed or stopped (a
  * full disk named as such in X_GetLastErrorText). */
 typedef int (*X_SetPar_D2MPEG_fn)(void* window, int mode, const char* source, const char* passes,

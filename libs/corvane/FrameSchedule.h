@@ -20,11 +20,8 @@ struct SourcePicture {
     double durationSec = 0;   // 0 when the file does not say
 };
 
-// Whether a time stamp that follows another is a broken file's jump rather than the stream
-// going on: it goes back more than a moment, or far past the file's end (endSec, NaN when the
-// file does not say; without it, any jump of more than ten seconds). A gap within the file is
-// a picture (or silence) that lasts.
-bool IsBrokenJump(double fromSec, double toSec, double endSec);
+// Why a schedule failed when no picture came from the start second on.
+inline constexpr const char* kNoPictureFromStart = "no picture decodes from the start second on";
 
 // A source picture and the output frames it fills: first .. first + count - 1.
 struct HeldPicture {
@@ -40,26 +37,30 @@ public:
     // Takes the next source picture shown, with the output frames it fills, in order and
     // without gaps; false when it is not wanted any more.
     using Sink = std::function<bool(HeldPicture)>;
+    // Where the source's data (picture and sound) ends, on the pictures' time line; asked once
+    // the pictures ended. NaN when not known.
+    using DataEnd = std::function<double()>;
 
-    // sourceEndSec: where the source's longest stream ends, on the pictures' time line (NaN when
-    // the file does not say); to the end, the last picture is held until then.
-    FrameSchedule(const EncodeJob& job, double sourceEndSec, const std::atomic<bool>& stop);
+    FrameSchedule(const EncodeJob& job, const std::atomic<bool>& stop);
 
-    // True when every frame up to the end was handed on. False when stopped, when the sink
-    // refused a frame, or with the reason in Failure().
-    bool Run(const Source& source, const Sink& sink);
+    // True when every frame up to the end was handed on: the asked length, or where the data
+    // ends when that comes first (the last picture held while the sound goes on). False when
+    // stopped, when the sink refused a frame, or with the reason in Failure().
+    bool Run(const Source& source, const Sink& sink, const DataEnd& dataEnd);
     const char* Failure() const { return failure_; }
+    // Output frames handed on so far.
+    long long Frames() const { return next_; }
 
 private:
     // Hands on the held picture for every output frame before index at.
     bool EmitHeldUntil(long long at, const Sink& sink);
+    // The output frame the title ends before, once the pictures ended.
+    long long EndFrame(double dataEndSec) const;
 
     const EncodeJob& job_;
     const std::atomic<bool>& stop_;
     FramePtr held_;
     double heldEnd_ = 0;
-    double sourceEndSec_;
-    double shiftSec_ = 0;       // what the jumps of a broken file's time stamps took out
     long long next_ = 0;
     long long lastFrame_ = 0;   // 0: to the source's end
     const char* failure_ = "";

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,6 +22,10 @@ namespace {
 // A broken file can hold endless garbage between frames: give up after this many packets in a
 // row that give nothing (a real file needs a few hundred at most).
 constexpr int kMaxPacketsWithoutFrame = 20000;
+
+// The information call reads this much of a file for its length; a larger file's length is
+// estimated from it (on a disk that reads 100 MB/s, under a second for any file).
+constexpr long long kScannedBytes = 64LL << 20;
 
 // A first frame this little after the second is on it (its time is a rounded fraction).
 constexpr double kOnTheSecond = 0.001;
@@ -105,9 +111,15 @@ int SourceReader::OpenStream(const std::string& path, Kind kind, Probe probe) {
     }
     codec_->pkt_timebase = format_->streams[stream_]->time_base;
     if ((result = avcodec_open2(codec_, codec, nullptr)) < 0) return result;
+    // The other kind's stream is read too, for its times: the picture's reader and the sound's
+    // mend the file's line alike, and the picture ends where the sound's data ends.
+    besideStream_ = kind == Kind::Video ? ChosenAudioStream(format_) : av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (besideStream_ < 0 || besideStream_ == stream_) besideStream_ = -1;
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
-        if (static_cast<int>(i) != stream_) format_->streams[i]->discard = AVDISCARD_ALL;
+        const int index = static_cast<int>(i);
+        format_->streams[i]->discard = index == stream_ || index == besideStream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
+    ResetMend();
     if (format_->start_time != AV_NOPTS_VALUE) originSec_ = static_cast<double>(format_->start_time) / AV_TIME_BASE;
     return 0;
 }
@@ -137,6 +149,30 @@ bool SourceReader::Reposition(double second) {
     avcodec_flush_buffers(codec_);
     flushed_ = false;
     pending_.reset();
+    ResetMend();
+    return true;
+}
+
+void SourceReader::ResetMend() {
+    std::vector<int> streams{stream_};
+    if (besideStream_ >= 0) streams.push_back(besideStream_);
+    mend_ = TimeMend(std::move(streams));
+}
+
+bool SourceReader::Mend(AVPacket* packet) {
+    const int index = packet->stream_index;
+    if (index != stream_ && index != besideStream_) return false;
+    const double timeBase = av_q2d(format_->streams[index]->time_base);
+    // The showing time: the first picture after a join then shows where the data before it ended
+    // (B-frames' reordering moves it less than a jump).
+    const long long stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    const double at = stamp == AV_NOPTS_VALUE ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(stamp) * timeBase;
+    const double length = packet->duration > 0 ? static_cast<double>(packet->duration) * timeBase : 0.0;
+    const double shift = mend_.Shift(index, at, length);
+    if (index != stream_) return false;
+    const long long ticks = std::llround(shift / timeBase);
+    if (ticks != 0 && packet->pts != AV_NOPTS_VALUE) packet->pts += ticks;
+    if (ticks != 0 && packet->dts != AV_NOPTS_VALUE) packet->dts += ticks;
     return true;
 }
 
@@ -161,9 +197,11 @@ FramePtr SourceReader::Decode() {
             flushed_ = true;
             continue;
         }
-        ++idle;
+        // Only the decoded stream's packets count: the sound beside a picture that rests for
+        // minutes is thousands of packets.
+        if (packet->stream_index == stream_) ++idle;
         // A damaged packet is skipped; the decoder resynchronises on the next.
-        if (packet->stream_index == stream_) avcodec_send_packet(codec_, packet.get());
+        if (Mend(packet.get())) avcodec_send_packet(codec_, packet.get());
         av_packet_unref(packet.get());
     }
     return nullptr;
@@ -177,7 +215,31 @@ double SourceReader::TimeOf(const AVFrame* frame) const {
 
 std::string SourceReader::TrackNote() const { return AudioTrackNote(format_, stream_, path_); }
 
-double SourceReader::EndSec() const {
+double SourceReader::DataEndSec() const {
+    const double reach = mend_.Reach();
+    return std::isnan(reach) ? reach : reach - originSec_;
+}
+
+DataScan SourceReader::ScanData(long long mostBytes) {
+    DataScan scan;
+    scan.endSec = std::numeric_limits<double>::quiet_NaN();
+    AVIOContext* io = format_->pb;
+    scan.fileBytes = io ? std::max<long long>(avio_size(io), 0) : 0;
+    PacketPtr packet(av_packet_alloc());
+    if (!packet) return scan;
+    bool more = true;
+    while ((more = av_read_frame(format_, packet.get()) >= 0)) {
+        Mend(packet.get());
+        av_packet_unref(packet.get());
+        if (io && avio_tell(io) >= mostBytes) break;
+    }
+    scan.whole = !more;
+    scan.bytesRead = io ? std::max<long long>(avio_tell(io), 0) : 0;
+    scan.endSec = DataEndSec();
+    return scan;
+}
+
+double SourceReader::StatedEndSec() const {
     if (format_->duration == AV_NOPTS_VALUE || format_->duration <= 0) return std::numeric_limits<double>::quiet_NaN();
     // The duration runs from the file's start (its earliest stream's).
     const double startSec = format_->start_time != AV_NOPTS_VALUE ? static_cast<double>(format_->start_time) / AV_TIME_BASE : 0.0;
@@ -202,6 +264,13 @@ double SourceReader::DurationOf(const AVFrame* frame) const {
     if (frame->pkt_duration > 0) return static_cast<double>(frame->pkt_duration) * av_q2d(format_->streams[stream_]->time_base);
     AVRational rate = format_->streams[stream_]->avg_frame_rate;
     return rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
+}
+
+double DurationOfData(const std::string& path, double statedSec) {
+    std::string error;
+    auto reader = SourceReader::Open(path, SourceReader::Kind::Video, error);
+    if (!reader) return statedSec;
+    return DurationFromData(reader->ScanData(kScannedBytes), statedSec);
 }
 
 }  // namespace corvane

@@ -1,7 +1,9 @@
 // One stream of a media file, decoded frame after frame from a start second on.
 //
 // Owned by one thread. Times are seconds from the file's own start, the same for every stream
-// of the file, so a video and an audio reader of one file stay in step.
+// of the file, so a video and an audio reader of one file stay in step. They are the file's
+// time stamps mended into one line (TimeMend): every reader of a file reads its picture's and
+// its sound's packets alike, so each mends them as the other does.
 #pragma once
 
 #include <memory>
@@ -9,10 +11,12 @@
 
 #include "libs/corvane/EncodeJob.h"
 #include "libs/corvane/MediaDecoder.h"
+#include "libs/corvane/TimeMend.h"
 
 extern "C" {
 struct AVFormatContext;
 struct AVCodecContext;
+struct AVPacket;
 }
 
 namespace corvane {
@@ -54,8 +58,15 @@ public:
     double FrameRate() const;
     // Which of the file's sound tracks a sound reader took, for the log; "" when it has one.
     std::string TrackNote() const;
-    // Where the file's longest stream ends, on the frames' time line; NaN when it does not say.
-    double EndSec() const;
+    // Where the file's header says its longest stream ends, on the frames' time line; NaN when
+    // it does not say. Only a figure: the data may end anywhere.
+    double StatedEndSec() const;
+    // Where the picture's and the sound's data read so far end, on the frames' time line (at the
+    // end of the stream: the file's end); NaN before any was read.
+    double DataEndSec() const;
+    // Reads the packets from the file's start on, up to about mostBytes of the file, decoding
+    // nothing: where their mended line ends. Leaves the reader at the end of what it read.
+    DataScan ScanData(long long mostBytes);
 
 private:
     SourceReader() = default;
@@ -65,15 +76,27 @@ private:
     int OpenStream(const std::string& path, Kind kind, Probe probe);
     // Moves the demuxer near the second (0: the file's start) and empties the decoder.
     bool Reposition(double second);
+    // A fresh line: from where the reading is on, nothing was mended yet.
+    void ResetMend();
     FramePtr Decode();
+    // The packet's times moved onto the mended line; false when it is not of the stream decoded.
+    bool Mend(AVPacket* packet);
 
     std::string path_;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     int stream_ = -1;
+    int besideStream_ = -1;   // the other kind's stream, read for its times only
+    TimeMend mend_;
     double originSec_ = 0;
     bool flushed_ = false;
     FramePtr pending_;   // decoded by SeekTo, handed out first
 };
+
+// How long a file plays by its data, for the information record: the picture's and the sound's
+// mended line read through (a large file's first part only, the rest estimated, with the
+// stated figure when it agrees). statedSec: the header's figure; it is what comes back when the
+// file can't be read this way.
+double DurationOfData(const std::string& path, double statedSec);
 
 }  // namespace corvane

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "production/AuthorXml.h"
+
 namespace {
 
 struct LengthCase {
@@ -34,5 +36,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"NothingPlayed", 0.0, 4, false},
                       LengthCase{"UnreadableTime", -1.0, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each title is checked against what was really written: the encoder's length of a VOB it made,
+// else the VOB's stream measured, and only when neither tells, the length the clip states.
+TEST(productionWrittenTitleSeconds, WhatWasWrittenBeforeWhatTheClipStates) {
+    TAuthorProject project;
+    for (const char* vob : {"/o/OutputVOB_0.vob", "/u/mine.vob", "/u/unreadable.vob", "/o/OutputVOB_3.vob"}) {
+        TAuthorClip clip;
+        clip.s_VobFile = vob;
+        clip.i_LengthSec = 95349;
+        project.Clips.push_back(clip);
+    }
+    const std::map<String, double> written = {{"/o/OutputVOB_0.vob", 20.02}, {"/o/OutputVOB_3.vob", 0.0}};
+    std::vector<String> measured;
+    const auto measure = [&](const String& vob) {
+        measured.push_back(vob);
+        return vob == "/u/mine.vob" ? 4.0 : vob == "/o/OutputVOB_3.vob" ? 7.0 : -1.0;
+    };
+    EXPECT_EQ(WrittenTitleSeconds(project, written, measure), (std::vector<double>{20.02, 4.0, 95349, 7.0}));
+    EXPECT_EQ(measured, (std::vector<String>{"/u/mine.vob", "/u/unreadable.vob", "/o/OutputVOB_3.vob"}))
+        << "a VOB the encoder reported is not measured again";
+}
 
 }  // namespace

@@ -285,28 +285,40 @@ TEST_F(productionMenuAuthoringReal, MenusAndTitlesReadBackAsAuthored) {
     EXPECT_FALSE(ReadBackDvdFolder(settings.s_Dest, wrong, &problem));
     EXPECT_NE(problem.find("chapters"), String::npos) << problem;
     // Another file in a clip's place plays for another time.
-    EXPECT_EQ(expected.TitleSeconds, (std::vector<int>{8, 6, 4}));
+    EXPECT_EQ(expected.TitleSeconds, (std::vector<double>{8, 6, 4}));
     wrong = expected;
     wrong.TitleSeconds[1] = 12;
-    EXPECT_FALSE(ReadBackDvdFolder(settings.s_Dest, wrong, &problem));
+    EXPECT_EQ(ReadBackAuthoredFolder(settings.s_Dest, wrong, &problem), TReadBack::LengthDiffers);
     EXPECT_NE(problem.find("title 2 plays 6."), String::npos) << problem;
     wrong = expected;
     wrong.i_Aspect = 2;
-    EXPECT_FALSE(ReadBackDvdFolder(settings.s_Dest, wrong, &problem));
-    EXPECT_FALSE(ReadBackDvdFolder(root + "/Temp", expected, &problem)) << "no DVD there";
-    EXPECT_TRUE(VerifyAuthoredFolder(settings.s_Dest, expected, &problem)) << problem;
+    EXPECT_EQ(ReadBackAuthoredFolder(settings.s_Dest, wrong, &problem), TReadBack::Differs);
+    EXPECT_EQ(ReadBackAuthoredFolder(root + "/Temp", expected, &problem), TReadBack::NotADvd) << "no DVD there";
+    EXPECT_EQ(VerifyAuthoredFolder(settings.s_Dest, expected, &problem), TReadBack::Good) << problem;
     EXPECT_TRUE(fs::exists(settings.s_Dest + "/VIDEO_TS/VIDEO_TS.IFO"));
 
-    // A copy whose title set was lost does not read back and is removed, except what is not ours.
+    // A folder the authoring program finished stays, whatever differs in it: the length a
+    // header stated may be wrong, and the person may still want the disc.
+    wrong.TitleSeconds[0] = 80;
+    EXPECT_EQ(VerifyAuthoredFolder(settings.s_Dest, wrong, &problem), TReadBack::Differs);
+    wrong = expected;
+    wrong.TitleSeconds[0] = 80;
+    EXPECT_EQ(VerifyAuthoredFolder(settings.s_Dest, wrong, &problem), TReadBack::LengthDiffers);
+    EXPECT_EQ(problem, "title 1 plays 8.0 s, its VOB 80.0 s");
+    EXPECT_TRUE(fs::exists(settings.s_Dest + "/VIDEO_TS/VIDEO_TS.IFO"));
+
+    // A copy whose title set was lost does not open as a DVD and is removed, except what is not ours.
     const String broken = root + "/BROKEN";
     fs::copy(settings.s_Dest, broken, fs::copy_options::recursive);
     fs::remove(broken + "/VIDEO_TS/VTS_01_0.IFO");
     fs::remove(broken + "/VIDEO_TS/VTS_01_0.BUP");
-    EXPECT_FALSE(VerifyAuthoredFolder(broken, expected, &problem));
+    EXPECT_EQ(VerifyAuthoredFolder(broken, expected, &problem), TReadBack::NotADvd);
     EXPECT_FALSE(fs::exists(broken));
     fs::copy(settings.s_Dest, broken, fs::copy_options::recursive);
     dozezedav_test::WriteText(broken + "/notes.txt", "mine");
-    EXPECT_FALSE(VerifyAuthoredFolder(broken, wrong, &problem));
+    fs::remove(broken + "/VIDEO_TS/VIDEO_TS.IFO");
+    fs::remove(broken + "/VIDEO_TS/VIDEO_TS.BUP");
+    EXPECT_EQ(VerifyAuthoredFolder(broken, expected, &problem), TReadBack::NotADvd);
     EXPECT_FALSE(fs::exists(broken + "/VIDEO_TS"));
     EXPECT_TRUE(fs::exists(broken + "/notes.txt"));
     fs::remove_all(broken, ec_);

@@ -486,6 +486,31 @@ TEST_F(productionDiscRun, CompilerAuthorsEachVobUnderItsOwnName) {
     Keep(dest, "compiler_names");
 }
 
+// The user's VOB whose clip states another length than it plays (a header's estimate ten times
+// the data): the title is checked against the VOB's own stream, and the disc dvdauthor made is
+// kept.
+TEST_F(productionDiscRun, CompilerKeepsTheDiscOfAVobWhoseStatedLengthIsWrong) {
+    const std::string dest = Disc("STATED");
+    const std::string vob = src["joined recording.vob"];
+    ASSERT_TRUE(Ffmpeg("-f lavfi -i testsrc=s=720x576:r=25:d=4 -f lavfi -i sine=d=4:sample_rate=48000 -target pal-dvd -aspect 4:3", vob));
+    TClipInfo* clip = AddClip("", 40, 720, 576, 1);
+    clip->s_VobFile = vob;
+    auto window = std::make_unique<TCompilerWindow>(nullptr);
+    window->i_Aspect = 1;
+    window->SetCompileMode();
+    window->Show();
+    window->suiEdit_VolumeName->SetText("stated");
+    ask.MessageAnswers.push_back(mrCancel);
+    window->suiImageButton_StartClick(nullptr);
+    const String log = window->Memo_Msg->GetLines()->GetText();
+    EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS") << log;
+    EXPECT_EQ(log.find(" plays "), String::npos) << "the VOB's own length matches: " << log;
+    window->Close();
+    ASSERT_EQ(TitleCount(dest), 1);
+    EXPECT_NEAR(TitleSeconds(dest, 1), 4.0, 0.6);
+    Keep(dest, "compiler_stated_length");
+}
+
 TEST_F(productionDiscRun, AVobTheAuthoringProgramRefusesLeavesNoDiscAndTheVobAlone) {
     const std::string vob = src["not mpeg.vob"];
     std::ofstream(src["notes.jpg"]) << "not a picture";

@@ -219,6 +219,38 @@ TEST_F(productionConvertWindow, ResultCodes) {
     }
 }
 
+// A source that went after it was added, or that can't be read, is named with the reason
+// before the failure line; so is an output folder that can't take the files.
+TEST_F(productionConvertWindow, ASourceThatCantBeReadIsNamedWithTheReason) {
+    RegisterEncoder();
+    TTempFolder src("prodwin_src");
+    std::ofstream(src["a.mp4"]) << "x";
+    std::filesystem::create_directory(src["folder.mp4"]);
+    const struct { std::string Source; std::string Reason; } cases[] = {
+        {src["gone.mp4"], "Reason: '" + src["gone.mp4"] + "' can't be read: No such file or directory"},
+        {src["folder.mp4"], "Reason: '" + src["folder.mp4"] + "' is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        Pubfunction::ClearClipInfo();
+        window->Memo_Msg->GetLines()->Clear();
+        AddClip(src["a.mp4"]);
+        AddClip(c.Source);
+        Run();
+        TStrings* lines = window->Memo_Msg->GetLines();
+        ASSERT_GE(lines->Count(), 2);
+        EXPECT_EQ(lines->Strings(lines->Count() - 2), c.Reason);
+        EXPECT_EQ(LastLine(), "<<< Conversion parameter wrong");
+    }
+    Pubfunction::ClearClipInfo();
+    window->Memo_Msg->GetLines()->Clear();
+    AddClip(src["a.mp4"]);
+    g_s_OutputFolder = "/proc/no-such/";
+    Run();
+    TStrings* lines = window->Memo_Msg->GetLines();
+    ASSERT_GE(lines->Count(), 2);
+    EXPECT_EQ(lines->Strings(lines->Count() - 2), "Reason: the output folder '/proc/no-such/' can't be written");
+}
+
 std::string g_reason, g_note;
 int CopyText(const std::string& text, char* out, int size) {
     std::snprintf(out, static_cast<std::size_t>(size), "%s", text.c_str());

@@ -140,7 +140,7 @@ struct FileFacts {
     long long audioFrames = 0;
     double audioSeconds = 0;     // the sound packets' durations
     double frameRate = 0;
-    double durationSec = 0;      // the file's own length: its longest stream's, as the container says
+    double audioEnd = 0;         // where the sound's packets end
     std::vector<Picture> pictures;   // decoded, in the order shown (all when asked, else the first)
 };
 
@@ -163,7 +163,6 @@ FileFacts Read(const std::string& file, Decode decode) {
         const double origin = format->start_time != AV_NOPTS_VALUE ? format->start_time / double(AV_TIME_BASE) : 0.0;
         const AVStream* v = format->streams[video];
         facts.frameRate = av_q2d(v->avg_frame_rate.num > 0 ? v->avg_frame_rate : v->r_frame_rate);
-        if (format->duration > 0) facts.durationSec = format->duration / double(AV_TIME_BASE);
         auto take = [&] {
             while (avcodec_receive_frame(codec, frame) == 0) {
                 // A picture without a time follows the one before it.
@@ -189,6 +188,7 @@ FileFacts Read(const std::string& file, Decode decode) {
             } else if (packet->stream_index == audio) {
                 ++facts.audioFrames;
                 facts.audioSeconds += packet->duration * av_q2d(stream->time_base);
+                if (!std::isnan(at)) facts.audioEnd = std::max(facts.audioEnd, at + packet->duration * av_q2d(stream->time_base));
                 if (!std::isnan(at) && !(facts.audioStart <= at)) facts.audioStart = at;
             }
             av_packet_unref(packet);
@@ -291,9 +291,10 @@ TEST_P(ConvertMatrix, ConvertsWithPictureAndSoundTogetherFromTheTrimStart) {
     const double rate = c.standard == 2 ? 25.0 : 30000.0 / 1001;
     EXPECT_NEAR(out.frameRate, rate, 0.01);
 
-    // As long as the trimmed source: from the start to the end of its longer stream (a picture
-    // that ends first is held while the sound goes on), or the asked seconds.
-    const double end = std::max(PictureEnd(in.pictures), in.durationSec);
+    // As long as the trimmed source: from the start to where the data of its longer stream ends
+    // (a picture that ends first is held while the sound goes on), whatever the container says;
+    // or the asked seconds.
+    const double end = std::max(PictureEnd(in.pictures), in.audioEnd);
     const double expected = *c.duration != '0' ? std::atof(c.duration) : end - c.start;
     const double pictureSeconds = out.videoFrames / rate;
     EXPECT_NEAR(pictureSeconds, expected, 1.5 / rate) << out.videoFrames << " frames";
