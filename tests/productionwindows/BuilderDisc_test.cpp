@@ -71,20 +71,11 @@ protected:
         // The tests run side by side: each has its own program and output folder, and its disc
         // is moved to root/<case> at the end.
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        program = root + "/.program " + name + "/";
-        std::error_code ec;
-        fs::remove_all(program, ec);
-        fs::create_directories(program + "RES");
-        for (const char* name : {"MouseOn.bmp", "MouseDown.bmp", "BackBmp.bmp", "BackPng.bmp", "MainSubP.vob", "MainSubN.vob",
-                                 "MainSubPW.vob", "MainSubNW.vob"}) {
-            ASSERT_TRUE(fs::exists(kBuild / "dist/RES" / name)) << name << " is made by the build";
-            fs::copy_file(kBuild / "dist/RES" / name, program + "RES/" + name);
-        }
-        fs::copy_file(fs::path(TEST_PEER_DIR) / "Language.ini", program + "Language.ini");
+        const TKeptRunFolders folders = MakeKeptRunFolders(root, name);
+        ASSERT_FALSE(folders.Program.empty());
+        program = folders.Program;
         ExePath = program;
-        output = root + "/.output " + name;
-        fs::remove_all(output, ec);
-        fs::create_directories(output);
+        output = folders.Output;
         g_s_OutputFolder = output + "/";
         Win32_SetOpener([this](const std::string& target) { opened.push_back(target); return true; });
         installed = std::make_unique<TInstallInteraction>(ask);

@@ -136,20 +136,11 @@ protected:
         savedSafeDistance = i_CreateMenuSafeDistance;
         root = fs::weakly_canonical(kBuild / "e2e/twelve").string();
         const std::string name = GetParam().name;
-        program = root + "/.program " + name + "/";
-        std::error_code ec;
-        fs::remove_all(program, ec);
-        fs::create_directories(program + "RES");
-        for (const char* res : {"MouseOn.bmp", "MouseDown.bmp", "BackBmp.bmp", "BackPng.bmp", "MainSubP.vob", "MainSubN.vob",
-                                "MainSubPW.vob", "MainSubNW.vob"}) {
-            ASSERT_TRUE(fs::exists(kBuild / "dist/RES" / res)) << res << " is made by the build";
-            fs::copy_file(kBuild / "dist/RES" / res, program + "RES/" + res);
-        }
-        fs::copy_file(fs::path(TEST_PEER_DIR) / "Language.ini", program + "Language.ini");
+        const TKeptRunFolders folders = MakeKeptRunFolders(root, name);
+        ASSERT_FALSE(folders.Program.empty());
+        program = folders.Program;
         ExePath = program;
-        output = root + "/.output " + name;
-        fs::remove_all(output, ec);
-        fs::create_directories(output);
+        output = folders.Output;
         g_s_OutputFolder = output + "/";
         Win32_SetOpener([](const std::string&) { return true; });
         installed = std::make_unique<TInstallInteraction>(ask);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace testing_vcl {
 
 TTempFolder::TTempFolder(const std::string& Prefix) {
@@ -77,6 +79,27 @@ void WriteText(const std::string& Path, const std::string& Text) { std::ofstream
 std::string ReadText(const std::string& Path) {
     std::ifstream in(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TKeptRunFolders MakeKeptRunFolders(const std::string& Root, const std::string& Name) {
+    namespace fs = std::filesystem;
+    const fs::path dist = fs::path(TEST_PEER_DIR) / ".." / "..";
+    TKeptRunFolders folders{Root + "/.program " + Name + "/", Root + "/.output " + Name};
+    std::error_code ec;
+    fs::remove_all(folders.Program, ec);
+    fs::create_directories(folders.Program + "RES");
+    for (const char* art : {"MouseOn.bmp", "MouseDown.bmp", "BackBmp.bmp", "BackPng.bmp", "MainSubP.vob", "MainSubN.vob",
+                            "MainSubPW.vob", "MainSubNW.vob"}) {
+        if (!fs::exists(dist / "dist/RES" / art)) {
+            ADD_FAILURE() << art << " is made by the build";
+            return {};
+        }
+        fs::copy_file(dist / "dist/RES" / art, folders.Program + "RES/" + art);
+    }
+    fs::copy_file(fs::path(TEST_PEER_DIR) / "Language.ini", folders.Program + "Language.ini");
+    fs::remove_all(folders.Output, ec);
+    fs::create_directories(folders.Output);
+    return folders;
 }
 
 }  // namespace testing_vcl

@@ -57,6 +57,14 @@ private:
     TTempFolder m_root{"program"};
 };
 
+// The folders of a whole run whose products are kept (under build/e2e/): Root/.program Name/
+// with the shipped menu art and Language.ini, and an empty Root/.output Name. Program ends with
+// '/', as ExePath does; Output does not. Missing shipped art is a test failure, and Program "".
+struct TKeptRunFolders {
+    std::string Program, Output;
+};
+TKeptRunFolders MakeKeptRunFolders(const std::string& Root, const std::string& Name);
+
 // A small file's whole text, written as it stands (no line-end conversion), and read back.
 void WriteText(const std::string& Path, const std::string& Text);
 std::string ReadText(const std::string& Path);
