@@ -125,7 +125,8 @@ std::vector<TButtonGroup> MenuButtonGroups(const std::string& Folder, int TitleS
     const hl_gi_t& info = pci.hli.hl_gi;
     if (info.btngr_ns < 1 || info.btngr_ns > 3) return groups;
     const int share = 36 / info.btngr_ns;
-    const int types[3] = {info.btngr1_dsp_ty, info.btngr2_dsp_ty, info.btngr3_dsp_ty};
+    const int types[3] = {static_cast<int>(info.btngr1_dsp_ty), static_cast<int>(info.btngr2_dsp_ty),
+                          static_cast<int>(info.btngr3_dsp_ty)};
     for (int g = 0; g < info.btngr_ns; ++g) {
         TButtonGroup group;
         group.i_DisplayType = types[g];
@@ -133,7 +134,8 @@ std::vector<TButtonGroup> MenuButtonGroups(const std::string& Folder, int TitleS
             const btni_t& button = pci.hli.btnit[g * share + b];
             group.Rects.push_back({static_cast<int>(button.x_start), static_cast<int>(button.y_start),
                                    static_cast<int>(button.x_end), static_cast<int>(button.y_end)});
-            group.Links.push_back({button.up, button.down, button.left, button.right});
+            group.Links.push_back({static_cast<int>(button.up), static_cast<int>(button.down), static_cast<int>(button.left),
+                                   static_cast<int>(button.right)});
         }
         groups.push_back(group);
     }
