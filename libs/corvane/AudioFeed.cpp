@@ -47,7 +47,8 @@ FramePtr AudioFeed::Take(int count) {
 }
 
 void AudioFeed::ReadMore() {
-    FramePtr frame = pending_ ? std::move(pending_) : reader_->Next();
+    const bool waited = pending_ != nullptr;
+    FramePtr frame = waited ? std::move(pending_) : reader_->Next();
     if (!frame) {
         reader_.reset();   // the rest is silence
         return;
@@ -57,8 +58,8 @@ void AudioFeed::ReadMore() {
     const double time = reader_->TimeOf(frame.get()) - startSec_;
     const long long at = std::isfinite(time) ? std::llround(time * kDvdSampleRate) : queued_;
     // The silence goes in a second at a time, the sound after it waiting: a long rest never
-    // fills the memory.
-    if (at > queued_ + kAudioSlackSamples) {
+    // fills the memory. Sound that waited gets all of its silence, the last bit of a second too.
+    if (at > queued_ + (waited ? 0 : kAudioSlackSamples)) {
         PadSilence(static_cast<int>(std::min<long long>(at - queued_, kDvdSampleRate)));
         pending_ = std::move(frame);
         return;

@@ -27,6 +27,10 @@ constexpr int kMaxPacketsWithoutFrame = 20000;
 // estimated from it (on a disk that reads 100 MB/s, under a second for any file).
 constexpr long long kScannedBytes = 64LL << 20;
 
+// A walk to a start second keeps the packets since the last key frame; a picture without one
+// for longer than this is decoded instead (its frames before the start second dropped).
+constexpr long long kMostKeptBytes = 64LL << 20;
+
 // A first frame this little after the second is on it (its time is a rounded fraction).
 constexpr double kOnTheSecond = 0.001;
 
@@ -126,6 +130,15 @@ int SourceReader::OpenStream(const std::string& path, Kind kind, Probe probe) {
 
 void SourceReader::SeekTo(double second) {
     if (!(second > 0)) return;
+    // Where the clock may start again midway (recordings joined end to end), a second names
+    // more than one place in the file's own time stamps: the way there is read from the start,
+    // on the one line the mended stamps make.
+    if (format_->iformat->flags & AVFMT_TS_DISCONT) {
+        if (!Reposition(0)) return;
+        walkTo_ = second;
+        pending_ = Decode();
+        return;
+    }
     for (double back : kSeekBacksSec) {
         const double from = std::max(0.0, second - back);
         if (Reposition(from)) {
@@ -139,16 +152,23 @@ void SourceReader::SeekTo(double second) {
 
 bool SourceReader::Reposition(double second) {
     auto seek = [this](double at) {
-        const long long ts = static_cast<long long>((at + originSec_) * AV_TIME_BASE);
+        const long long ts = TicksOf(at + originSec_, 1.0 / AV_TIME_BASE);
         return avformat_seek_file(format_, -1, INT64_MIN, ts, ts, 0) >= 0;
     };
+    // A file whose clock may start again is read from its first byte: its first time stamp may
+    // name a place further on too.
+    const bool fromByte = second <= 0 && (format_->iformat->flags & AVFMT_TS_DISCONT);
     // The start is sought a second before it where the demuxer allows: a transport stream
     // sought at its very start lands after its first key frame.
-    const bool moved = second > 0 ? seek(second) : seek(-1.0) || seek(0.0);
+    const bool moved = fromByte ? av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE) >= 0
+                                : second > 0 ? seek(second) : seek(-1.0) || seek(0.0);
     if (!moved) return false;
     avcodec_flush_buffers(codec_);
     flushed_ = false;
     pending_.reset();
+    kept_.clear();
+    keptBytes_ = 0;
+    walkTo_ = std::numeric_limits<double>::quiet_NaN();
     ResetMend();
     return true;
 }
@@ -162,18 +182,29 @@ void SourceReader::ResetMend() {
 bool SourceReader::Mend(AVPacket* packet) {
     const int index = packet->stream_index;
     if (index != stream_ && index != besideStream_) return false;
-    const double timeBase = av_q2d(format_->streams[index]->time_base);
-    // The showing time: the first picture after a join then shows where the data before it ended
-    // (B-frames' reordering moves it less than a jump).
-    const long long stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-    const double at = stamp == AV_NOPTS_VALUE ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(stamp) * timeBase;
-    const double length = packet->duration > 0 ? static_cast<double>(packet->duration) * timeBase : 0.0;
-    const double shift = mend_.Shift(index, at, length);
+    static_assert(kNoStamp == AV_NOPTS_VALUE);
+    PacketStamps stamps{packet->pts, packet->dts, packet->duration};
+    MendStamps(mend_, index, av_q2d(format_->streams[index]->time_base), stamps);
     if (index != stream_) return false;
-    const long long ticks = std::llround(shift / timeBase);
-    if (ticks != 0 && packet->pts != AV_NOPTS_VALUE) packet->pts += ticks;
-    if (ticks != 0 && packet->dts != AV_NOPTS_VALUE) packet->dts += ticks;
+    packet->pts = stamps.pts;
+    packet->dts = stamps.dts;
     return true;
+}
+
+void SourceReader::Keep(AVPacket* packet) {
+    if (packet->flags & AV_PKT_FLAG_KEY) {
+        kept_.clear();
+        keptBytes_ = 0;
+    }
+    const double tick = av_q2d(format_->streams[stream_]->time_base);
+    const double at = StampSeconds(packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts, tick) - originSec_;
+    const double length = packet->duration > 0 ? StampSeconds(packet->duration, tick) : 0.0;
+    PacketPtr copy(av_packet_clone(packet));
+    if (!copy) return;
+    keptBytes_ += packet->size;
+    kept_.push_back(std::move(copy));
+    // The walk ends at the packet that shows the start second, or where too much was kept.
+    if (at + length > walkTo_ || keptBytes_ > kMostKeptBytes) walkTo_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 FramePtr SourceReader::Next() {
@@ -192,16 +223,25 @@ FramePtr SourceReader::Decode() {
             return frame;
         }
         if (got != AVERROR(EAGAIN) || flushed_) return nullptr;
+        // The packets a walk kept go in one at a time, the frames between taken out.
+        if (!Walking() && !kept_.empty()) {
+            avcodec_send_packet(codec_, kept_.front().get());
+            kept_.pop_front();
+            continue;
+        }
         if (av_read_frame(format_, packet.get()) < 0) {
             avcodec_send_packet(codec_, nullptr);   // drain what the decoder still holds
             flushed_ = true;
             continue;
         }
         // Only the decoded stream's packets count: the sound beside a picture that rests for
-        // minutes is thousands of packets.
-        if (packet->stream_index == stream_) ++idle;
-        // A damaged packet is skipped; the decoder resynchronises on the next.
-        if (Mend(packet.get())) avcodec_send_packet(codec_, packet.get());
+        // minutes is thousands of packets. Those a walk passes are read, not decoded.
+        if (packet->stream_index == stream_ && !Walking()) ++idle;
+        if (Mend(packet.get())) {
+            // A damaged packet is skipped; the decoder resynchronises on the next.
+            if (Walking()) Keep(packet.get());
+            else avcodec_send_packet(codec_, packet.get());
+        }
         av_packet_unref(packet.get());
     }
     return nullptr;

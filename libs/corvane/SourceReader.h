@@ -6,6 +6,9 @@
 // its sound's packets alike, so each mends them as the other does.
 #pragma once
 
+#include <cmath>
+#include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -39,7 +42,8 @@ public:
     SourceReader& operator=(const SourceReader&) = delete;
 
     // Goes to the key frame at or before the second (the frames before it follow first); where
-    // none decodes before it, to the file's start.
+    // none decodes before it, to the file's start. In a file whose clock may start again
+    // midway, the second on the mended line: the file is read from its start up to there.
     void SeekTo(double second);
     // The next decoded frame; null at the end of the stream (or of what can be decoded). A video
     // frame carries the turn that shows it upright.
@@ -81,6 +85,10 @@ private:
     FramePtr Decode();
     // The packet's times moved onto the mended line; false when it is not of the stream decoded.
     bool Mend(AVPacket* packet);
+    // Whether the reading walks to a start second, decoding nothing yet.
+    bool Walking() const { return !std::isnan(walkTo_); }
+    // On a walk, a packet of the stream decoded, kept for the decoder when it is needed.
+    void Keep(AVPacket* packet);
 
     std::string path_;
     AVFormatContext* format_ = nullptr;
@@ -91,6 +99,9 @@ private:
     double originSec_ = 0;
     bool flushed_ = false;
     FramePtr pending_;   // decoded by SeekTo, handed out first
+    double walkTo_ = std::numeric_limits<double>::quiet_NaN();   // the start second walked to
+    std::deque<PacketPtr> kept_;   // since the last key frame on a walk; then to be decoded
+    long long keptBytes_ = 0;
 };
 
 // How long a file plays by its data, for the information record: the picture's and the sound's

@@ -9,6 +9,7 @@
 #include "platform/win32/Windows.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -114,6 +115,7 @@ const Clips& TestClips() {
 struct Onsets {
     std::vector<double> flashes;
     std::vector<double> beeps;
+    std::vector<double> pitches;   // of each beep, in Hz
     double pictureSec = 0;
     double soundSec = 0;
 };
@@ -141,13 +143,26 @@ Onsets OnsetsOf(const std::string& vob) {
         if (line.rfind("audio", 0) == 0) audioStart = start;
     }
     const std::string pcm = Shell("ffmpeg -nostdin -v error -i " + Quote(vob) + " -map 0:a -ac 1 -ar 48000 -f s16le -");
+    auto sampleAt = [&pcm](std::size_t n) {
+        return static_cast<std::int16_t>(static_cast<unsigned char>(pcm[2 * n]) | (static_cast<unsigned char>(pcm[2 * n + 1]) << 8));
+    };
+    // A beep's pitch: its zero crossings in its first 0.1 s.
+    auto pitchFrom = [&](std::size_t first) {
+        const std::size_t last = std::min(first + 4800, pcm.size() / 2);
+        int crossings = 0;
+        for (std::size_t n = first + 1; n < last; ++n) crossings += (sampleAt(n - 1) < 0) != (sampleAt(n) < 0);
+        return crossings / (2 * 0.1);
+    };
     std::size_t quietSince = 0;
     bool loud = false;
     for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
-        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(pcm[i]) | (static_cast<unsigned char>(pcm[i + 1]) << 8));
+        const std::int16_t sample = sampleAt(i / 2);
         const std::size_t n = i / 2;
         if (std::abs(sample) > 3000) {
-            if (!loud) onsets.beeps.push_back(audioStart - videoStart + static_cast<double>(n) / 48000.0);
+            if (!loud) {
+                onsets.beeps.push_back(audioStart - videoStart + static_cast<double>(n) / 48000.0);
+                onsets.pitches.push_back(pitchFrom(n));
+            }
             loud = true;
             quietSince = n;
         } else if (loud && n - quietSince > 9600) {
@@ -162,6 +177,9 @@ class CorvaneTimelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(TestClips().made) << "ffmpeg could not make the test clips";
+        Bind();
+    }
+    void Bind() {
         module_ = LoadLibraryA("CorvaneDLL.dll");
         ASSERT_NE(module_, nullptr) << "CorvaneDLL.so beside the test program";
         convert_ = reinterpret_cast<X_SetPar_D2MPEG_fn>(GetProcAddress(module_, "X_SetPar_D2MPEG"));
@@ -296,6 +314,140 @@ TEST_F(CorvaneTimelineTest, TheTitleEndsWithTheDataWhateverTheHeaderSays) {
             EXPECT_EQ(note, "");
         }
         fs::remove(vob);
+    }
+}
+
+// Recordings joined end to end as a card's files are with cat, each clock starting again: six
+// seconds each of black with a white flash at 0.5, 2.5 and 4.5 s and, in a piece with sound, a
+// beep of the piece's own pitch with each flash. One kind per camcorder or recorder format.
+struct JoinedKind {
+    const char* name;
+    const char* extension;
+    const char* picture;   // size and rate of the source
+    const char* video;
+    const char* audio;
+    const char* format;
+};
+
+const JoinedKind kJoinedKinds[] = {
+    {"TS", "ts", "320x240:r=25", "-c:v libx264 -preset veryfast -bf 3 -g 25 -pix_fmt yuv420p", "-c:a aac -b:a 128k", "-f mpegts"},
+    {"M2TS", "m2ts", "320x240:r=25", "-c:v libx264 -preset veryfast -bf 3 -g 25 -pix_fmt yuv420p", "-c:a ac3 -b:a 192k",
+     "-f mpegts -mpegts_m2ts_mode 1"},
+    {"PS", "mpg", "320x240:r=25", "-c:v mpeg2video -b:v 2M -g 12 -bf 2", "-c:a mp2 -b:a 192k", "-f vob"},
+    {"DV", "dv", "720x480:r=30000/1001", "-c:v dvvideo -pix_fmt yuv411p", "-c:a pcm_s16le", "-f dv"},
+};
+
+constexpr double kPieceSec = 6.0;
+
+// The pieces of the given pitches (0: no sound) joined into one file in folder; options go to
+// each piece's writing (such as a clock offset).
+std::string JoinedFile(const testing_vcl::TTempFolder& folder, const JoinedKind& kind, const std::vector<int>& pitches,
+                       const std::vector<std::string>& options = {}) {
+    const std::string when = "between(mod(t\\,2)\\,0.5\\,0.62)";
+    std::vector<std::string> pieces;
+    std::string joined = folder[std::string(kind.name)];
+    for (std::size_t i = 0; i < pitches.size(); ++i) {
+        const std::string pitch = std::to_string(pitches[i]);
+        std::string args = "-f lavfi -i \"color=c=black:s=" + std::string(kind.picture) + ":d=6,drawbox=c=white:t=fill:enable='" +
+                           when + "'\" ";
+        if (pitches[i] > 0) {
+            args += "-f lavfi -i \"aevalsrc='if(" + when + ",0.8*sin(2*PI*" + pitch + "*t),0)':s=48000:c=stereo:d=6\" " +
+                    std::string(kind.audio) + " ";
+        }
+        args += std::string(kind.video) + " " + kind.format + " " + (i < options.size() ? options[i] : "");
+        const std::string piece = folder["piece" + std::to_string(i) + "_" + pitch + "." + kind.extension];
+        if (!Ffmpeg(args, piece)) return "";
+        pieces.push_back(piece);
+        joined += "_" + pitch;
+    }
+    joined += std::string(".") + kind.extension;
+    Join(pieces, joined);
+    return joined;
+}
+
+// What a title from a joined file shows from a start second on: each flash at its place on the
+// joined line, the beeps of the pieces with sound with their flashes (within 40 ms) at their own
+// pitch, none in the others; the sound as long as the picture, to the end.
+void ExpectPieces(const Onsets& onsets, const std::vector<int>& pitches, double startSec) {
+    std::vector<double> flashes;
+    std::vector<int> flashPitches;
+    for (std::size_t piece = 0; piece < pitches.size(); ++piece) {
+        for (double at : {0.5, 2.5, 4.5}) {
+            const double when = kPieceSec * static_cast<double>(piece) + at - startSec;
+            if (when < 0) continue;
+            flashes.push_back(when);
+            flashPitches.push_back(pitches[piece]);
+        }
+    }
+    const double lengthSec = kPieceSec * static_cast<double>(pitches.size()) - startSec;
+    EXPECT_NEAR(onsets.pictureSec, lengthSec, 0.25);
+    EXPECT_NEAR(onsets.soundSec, onsets.pictureSec, 0.1) << "the sound as long as the picture";
+    ASSERT_EQ(onsets.flashes.size(), flashes.size());
+    std::size_t beep = 0;
+    for (std::size_t i = 0; i < flashes.size(); ++i) {
+        SCOPED_TRACE("the flash at " + std::to_string(flashes[i]) + " s");
+        EXPECT_NEAR(onsets.flashes[i], flashes[i], 0.15);
+        if (flashPitches[i] == 0) {
+            // No sound from another piece under this one's pictures.
+            EXPECT_TRUE(beep >= onsets.beeps.size() || onsets.beeps[beep] > onsets.flashes[i] + 1.0)
+                << "a beep of " << onsets.pitches[beep] << " Hz at " << onsets.beeps[beep] << " s";
+            continue;
+        }
+        ASSERT_LT(beep, onsets.beeps.size()) << "no beep with it";
+        EXPECT_NEAR(onsets.beeps[beep], onsets.flashes[i], kInStep);
+        EXPECT_NEAR(onsets.pitches[beep], flashPitches[i], flashPitches[i] * 0.1) << "the beep of another piece";
+        ++beep;
+    }
+    EXPECT_EQ(beep, onsets.beeps.size()) << "beeps with no flash";
+}
+
+class CorvaneJoinedPiecesTest : public CorvaneTimelineTest {
+protected:
+    void SetUp() override { Bind(); }
+
+    // A joined file of three pieces, the middle one without sound, converted whole and from a
+    // start second in each piece.
+    void ConvertEachWay(const JoinedKind& kind) {
+        const std::vector<int> pitches{500, 0, 1500};
+        const std::string source = JoinedFile(out_, kind, pitches);
+        ASSERT_FALSE(source.empty()) << "ffmpeg could not make the pieces";
+        for (int start : {0, 7, 14}) {
+            SCOPED_TRACE(std::string(kind.name) + " from " + std::to_string(start) + " s");
+            const std::string vob = out_["joined.vob"];
+            ASSERT_EQ(Convert(source, vob, "0", std::to_string(start)), 0) << LastError();
+            ExpectPieces(OnsetsOf(vob), pitches, start);
+            fs::remove(vob);
+        }
+    }
+};
+
+const JoinedKind& KindNamed(const std::string& name) {
+    for (const JoinedKind& kind : kJoinedKinds)
+        if (name == kind.name) return kind;
+    return kJoinedKinds[0];
+}
+
+TEST_F(CorvaneJoinedPiecesTest, TransportStreamPiecesKeepTheirOwnSoundFromAnyStart) { ConvertEachWay(KindNamed("TS")); }
+TEST_F(CorvaneJoinedPiecesTest, M2tsPiecesKeepTheirOwnSoundFromAnyStart) { ConvertEachWay(KindNamed("M2TS")); }
+TEST_F(CorvaneJoinedPiecesTest, ProgramStreamPiecesKeepTheirOwnSoundFromAnyStart) { ConvertEachWay(KindNamed("PS")); }
+TEST_F(CorvaneJoinedPiecesTest, DvPiecesKeepTheirOwnSoundFromAnyStart) { ConvertEachWay(KindNamed("DV")); }
+
+// Two pieces whose clocks overlap: the second's starts 3 s, or less than a second, before the
+// first's ended. From any start second, each piece's sound stays with its pictures throughout.
+TEST_F(CorvaneJoinedPiecesTest, PiecesWhoseClocksOverlapKeepTheirSoundFromAnyStart) {
+    const std::vector<int> pitches{500, 1500};
+    for (double back : {3.0, 0.4}) {
+        const std::string offset = std::to_string(kPieceSec - back);
+        const std::string source = JoinedFile(out_, KindNamed("TS"), pitches, {"", "-output_ts_offset " + offset});
+        ASSERT_FALSE(source.empty()) << "ffmpeg could not make the pieces";
+        for (int start : {0, 3, 8}) {
+            SCOPED_TRACE("back " + std::to_string(back) + " s, from " + std::to_string(start) + " s");
+            const std::string vob = out_["overlap.vob"];
+            ASSERT_EQ(Convert(source, vob, "0", std::to_string(start)), 0) << LastError();
+            ExpectPieces(OnsetsOf(vob), pitches, start);
+            fs::remove(vob);
+        }
+        fs::remove(source);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@ namespace {
 
 using corvane::DataScan;
 using corvane::DurationFromData;
+using corvane::kNoStamp;
+using corvane::PacketStamps;
+using corvane::ShiftedStamp;
+using corvane::StampSeconds;
+using corvane::TicksOf;
 using corvane::TimeMend;
 
 constexpr int kVideo = 0;
@@ -28,13 +35,14 @@ struct Packet {
 };
 
 // A recording of seconds from its own time from on, its picture and sound packets interleaved
-// as a muxer writes them (by time).
-std::vector<Packet> Recording(double from, double seconds, bool picture = true, bool sound = true) {
+// as a muxer writes them (by time; the sound soundLag seconds behind the picture in the file,
+// or ahead when negative).
+std::vector<Packet> Recording(double from, double seconds, bool picture = true, bool sound = true, double soundLag = 0) {
     std::vector<Packet> packets;
     const long pictures = picture ? std::lround(seconds / kFrame) : 0;
     const long sounds = sound ? static_cast<long>(std::ceil(seconds / kSoundPacket)) : 0;
     for (long v = 0, a = 0; v < pictures || a < sounds;) {
-        if (v < pictures && (a >= sounds || v * kFrame <= a * kSoundPacket)) {
+        if (v < pictures && (a >= sounds || static_cast<double>(v) * kFrame <= static_cast<double>(a) * kSoundPacket + soundLag)) {
             packets.push_back({kVideo, from + static_cast<double>(v++) * kFrame, kFrame});
         } else {
             packets.push_back({kAudio, from + static_cast<double>(a++) * kSoundPacket, kSoundPacket});
@@ -56,11 +64,14 @@ struct Mended {
     double audioEnd = 0;
 };
 
-Mended Mend(const std::vector<Packet>& packets) {
+// ordered: the packets' decoding times are known (they are their showing times); else only the
+// showing times are.
+Mended Mend(const std::vector<Packet>& packets, bool ordered = false) {
     TimeMend mend({kVideo, kAudio});
     Mended out;
     for (const Packet& p : packets) {
-        const double at = p.at + mend.Shift(p.stream, p.at, p.length);
+        const double shift = ordered ? mend.Shift(p.stream, {p.at, p.at, p.length}) : mend.Shift(p.stream, p.at, p.length);
+        const double at = p.at + shift;
         (p.stream == kVideo ? out.video : out.audio).push_back(at);
     }
     out.videoEnd = mend.EndOf(kVideo);
@@ -156,6 +167,96 @@ TEST(CorvaneTimeMend, GapsTheDataSpansStayLeapsBeyondItAreJoined) {
     }
 }
 
+// Where each piece of a joined file starts on the mended line, per stream (NaN: it has none
+// there), fed as the file holds them, one piece after the other.
+struct PieceStarts {
+    std::vector<double> video;
+    std::vector<double> audio;
+    double videoEnd = 0;
+    double audioEnd = 0;
+};
+
+PieceStarts StartsOf(const std::vector<std::vector<Packet>>& pieces, bool ordered) {
+    TimeMend mend({kVideo, kAudio});
+    PieceStarts starts;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& piece : pieces) {
+        starts.video.push_back(none);
+        starts.audio.push_back(none);
+        for (const Packet& p : piece) {
+            const double shift = ordered ? mend.Shift(p.stream, {p.at, p.at, p.length}) : mend.Shift(p.stream, p.at, p.length);
+            double& first = p.stream == kVideo ? starts.video.back() : starts.audio.back();
+            if (std::isnan(first)) first = p.at + shift;
+        }
+    }
+    starts.videoEnd = mend.EndOf(kVideo);
+    starts.audioEnd = mend.EndOf(kAudio);
+    return starts;
+}
+
+// Recordings joined end to end, each clock starting at 1.4 s, some without sound: each piece's
+// sound starts with its own pictures, wherever the sound lies in the file beside them (behind
+// the picture, as FFmpeg's transport streams have it, or ahead), decoding times known or not.
+TEST(CorvaneTimeMend, EachPieceKeepsItsOwnSoundAndNoneWhereItHasNone) {
+    const struct {
+        const char* name;
+        std::vector<bool> sound;   // per six-second piece
+    } cases[] = {
+        {"the middle piece silent", {true, false, true}},
+        {"the first piece silent", {false, true, true}},
+        {"two silent pieces between", {true, false, false, true}},
+        {"the last piece silent", {true, true, false}},
+    };
+    for (const auto& c : cases) {
+        for (double lag : {0.0, 1.8, -0.5}) {
+            for (bool ordered : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + ", sound lag " + std::to_string(lag) + (ordered ? ", ordered" : ", showing times only"));
+                std::vector<std::vector<Packet>> pieces;
+                for (bool sound : c.sound) pieces.push_back(Recording(1.4, 6, true, sound, lag));
+                const PieceStarts starts = StartsOf(pieces, ordered);
+                for (std::size_t i = 0; i < pieces.size(); ++i) {
+                    SCOPED_TRACE("piece " + std::to_string(i + 1));
+                    EXPECT_NEAR(starts.video[i], 1.4 + 6.0 * static_cast<double>(i), 0.05);
+                    if (c.sound[i]) EXPECT_NEAR(starts.audio[i], starts.video[i], kSoundPacket);
+                    else EXPECT_TRUE(std::isnan(starts.audio[i]));
+                }
+                const double end = 1.4 + 6.0 * static_cast<double>(pieces.size());
+                EXPECT_NEAR(starts.videoEnd, end, 0.05);
+                EXPECT_LE(starts.audioEnd, end - (c.sound.back() ? 0.0 : 6.0) + 0.05);
+            }
+        }
+    }
+}
+
+// Pieces whose clocks overlap (the second starts before the first ended, by seconds or by less
+// than one): a join as any other, where the decoding times show it; nothing is laid over.
+TEST(CorvaneTimeMend, ClocksThatGoBackAtAllAreJoins) {
+    for (double back : {3.0, 0.9, 0.4, 0.3}) {
+        for (double lag : {0.0, 1.8}) {
+            SCOPED_TRACE("back " + std::to_string(back) + " s, sound lag " + std::to_string(lag));
+            const PieceStarts starts = StartsOf({Recording(1.4, 6, true, true, lag), Recording(7.4 - back, 6, true, true, lag)}, true);
+            EXPECT_NEAR(starts.video[1], 7.4, 0.05);
+            EXPECT_NEAR(starts.audio[1], starts.video[1], kSoundPacket);
+            EXPECT_NEAR(starts.videoEnd, 13.4, 0.05);
+            EXPECT_NEAR(starts.audioEnd, 13.4, 0.05);
+        }
+    }
+}
+
+// Pictures reordered for B-frames show out of order (0, 3, 1, 2 frames) while they decode in
+// order: no join.
+TEST(CorvaneTimeMend, ReorderedPicturesAreNoJoin) {
+    for (bool ordered : {true, false}) {
+        TimeMend mend({kVideo, kAudio});
+        for (int i = 0; i < 200; ++i) {
+            const int shown = i % 4 == 0 ? i : i % 4 == 1 ? i + 2 : i - 1;
+            const double at = 1.4 + shown * kFrame, order = 1.4 + (i - 1) * kFrame;
+            EXPECT_EQ(ordered ? mend.Shift(kVideo, {at, order, kFrame}) : mend.Shift(kVideo, at, kFrame), 0) << i;
+        }
+        EXPECT_FALSE(mend.Joined());
+    }
+}
+
 TEST(CorvaneTimeMend, PacketsWithoutTimesAndOtherStreamsChangeNothing) {
     TimeMend mend({kVideo, kAudio});
     const double none = std::numeric_limits<double>::quiet_NaN();
@@ -186,4 +287,93 @@ TEST(CorvaneTimeMend, TheRecordLengthIsTheDataOrABoundedEstimate) {
         {"nothing at all", {none, 0, 0, true}, none, 0.0},
     };
     for (const auto& c : cases) EXPECT_NEAR(DurationFromData(c.scan, c.stated), c.length, 1e-6) << c.name;
+}
+
+// A stream's ticks and a shift in seconds: whatever the figures, a stamp stays within what a
+// stream can carry, none stays none and a present one never becomes none.
+TEST(CorvaneTimeMend, StampsMoveWithinTheirRange) {
+    constexpr long long kMost = std::numeric_limits<long long>::max();
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        long long stamp;
+        double shift;
+        double tick;
+        long long moved;
+    } cases[] = {
+        {90000, 10.0, 1.0 / 90000, 990000},
+        {90000, -1.0, 1.0 / 90000, 0},
+        {1000, 0.0016, 0.001, 1002},   // rounded to the nearest tick
+        {kNoStamp, 10.0, 1.0 / 90000, kNoStamp},
+        {kMost - 5, 1.0, 1.0 / 90000, kMost},
+        {-kMost + 5, -1.0, 1.0 / 90000, -kMost},
+        {-kMost, -1e-3, 1.0 / 90000, -kMost},
+        {0, 1e30, 1.0 / 90000, kMost},
+        {0, -1e30, 1.0 / 90000, -kMost},
+        {0, inf, 1.0, kMost},
+        {0, -inf, 1.0, -kMost},
+        {42, nan, 1.0, 42},
+        {42, 5.0, 0.0, 42},    // a time base that is not one: no move
+        {42, 5.0, -1.0, 42},
+        {42, 5.0, nan, 42},
+        {5, 9.3e18, 1.0, kMost},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShiftedStamp(c.stamp, c.shift, c.tick), c.moved) << c.stamp << " by " << c.shift << " s of " << c.tick;
+    }
+    EXPECT_TRUE(std::isnan(StampSeconds(kNoStamp, 0.001)));
+    EXPECT_TRUE(std::isnan(StampSeconds(5, 0.0)));
+    EXPECT_DOUBLE_EQ(StampSeconds(-90000, 1.0 / 90000), -1.0);
+    EXPECT_EQ(TicksOf(nan, 1.0), 0);
+    EXPECT_EQ(TicksOf(1e300, 1e-9), kMost);
+}
+
+// Crafted time stamps (the range's ends, huge jumps, times that are no numbers) fed through the
+// mending as a file's packets would be: no arithmetic overflows (the sanitizer build checks),
+// every shift and end is a number or none, and the stamps stay within their range.
+TEST(CorvaneTimeMend, CraftedStampsNeverOverflow) {
+    constexpr long long kMost = std::numeric_limits<long long>::max();
+    const long long stamps[] = {kNoStamp, kNoStamp + 1, -kMost / 2, -8589934592LL, -1, 0, 1, 90000, 8589934591LL,
+                                8589934592LL, kMost / 2, kMost - 1, kMost};
+    const double ticks[] = {1.0 / 90000, 1.0 / 1000, 1.0 / 48000, 1.0, 1001.0 / 30000, 1e-9, 2147483647.0, 1.0 / 2147483647};
+    const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), 1e308, -1e308, 1e15, 4.9e-324, -0.0};
+    std::mt19937_64 random(20261213);
+    auto pick = [&random](auto& list) { return list[random() % std::size(list)]; };
+    for (int file = 0; file < 300; ++file) {
+        TimeMend mend({0, 1, 2});
+        const double tick[3] = {pick(ticks), pick(ticks), pick(ticks)};
+        long long clock[3] = {0, 0, 0};
+        for (int n = 0; n < 400; ++n) {
+            const int stream = static_cast<int>(random() % 4);   // 3: untracked
+            const double tickSec = tick[stream % 3];
+            PacketStamps packet;
+            switch (random() % 6) {
+            case 0:   // a stamp from the list
+                packet.pts = pick(stamps);
+                packet.dts = pick(stamps);
+                packet.duration = pick(stamps);
+                break;
+            case 1:   // a leap or a fall anywhere
+                clock[stream % 3] = static_cast<long long>(random());
+                [[fallthrough]];
+            default: {   // a stream going on from its clock
+                long long& now = clock[stream % 3];
+                const long long step = static_cast<long long>(random() % 5000);
+                now = now > kMost - step ? kMost : now + step;
+                packet.dts = now;
+                packet.pts = random() % 8 == 0 ? kNoStamp : now + static_cast<long long>(random() % 3);
+                packet.duration = static_cast<long long>(random() % 4000);
+            }
+            }
+            const PacketStamps before = packet;
+            corvane::MendStamps(mend, stream, tickSec, packet);
+            EXPECT_EQ(packet.pts == kNoStamp, before.pts == kNoStamp);
+            EXPECT_EQ(packet.dts == kNoStamp, before.dts == kNoStamp);
+            // Times fed as they are, not from stamps.
+            const double shift = mend.Shift(static_cast<int>(random() % 3), {pick(odd), pick(odd), pick(odd)});
+            ASSERT_TRUE(std::isfinite(shift)) << "file " << file << ", packet " << n;
+            ASSERT_FALSE(std::isinf(mend.Reach()));
+            for (int s = 0; s < 3; ++s) ASSERT_FALSE(std::isinf(mend.EndOf(s)));
+        }
+    }
 }
