@@ -293,13 +293,17 @@ private:
 bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, bool seek, std::string& error) {
     auto video = SourceReader::Open(job.source, SourceReader::Kind::Video, error);
     if (!video) return false;
+    video->StopWith(progress.stop);
     std::unique_ptr<SourceReader> sound;
     std::string silent;   // a clip's sound that can't be read is silence, not a failure
     std::string trackNote;
     if (!job.audioSource.empty()) {
         sound = job.audioSource == job.source ? SourceReader::OpenBeside(*video, SourceReader::Kind::Audio, silent)
                                               : SourceReader::Open(job.audioSource, SourceReader::Kind::Audio, silent);
-        if (sound) trackNote = sound->TrackNote();
+        if (sound) {
+            sound->StopWith(progress.stop);
+            trackNote = sound->TrackNote();
+        }
     }
     // Menu music was chosen by the user: a menu that silently lost it would be a wrong disc.
     if (job.still && !job.audioSource.empty() && !sound) {

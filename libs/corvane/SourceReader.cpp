@@ -229,6 +229,8 @@ FramePtr SourceReader::Decode() {
             kept_.pop_front();
             continue;
         }
+        // A long walk is read at the disk's pace: a stop ends it.
+        if (Walking() && stop_ && *stop_) return nullptr;
         if (av_read_frame(format_, packet.get()) < 0) {
             avcodec_send_packet(codec_, nullptr);   // drain what the decoder still holds
             flushed_ = true;

@@ -6,6 +6,7 @@
 // its sound's packets alike, so each mends them as the other does.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -41,6 +42,8 @@ public:
     SourceReader(const SourceReader&) = delete;
     SourceReader& operator=(const SourceReader&) = delete;
 
+    // A walk to a start second (see SeekTo) ends with nothing found once stop is set.
+    void StopWith(const std::atomic<bool>& stop) { stop_ = &stop; }
     // Goes to the key frame at or before the second (the frames before it follow first); where
     // none decodes before it, to the file's start. In a file whose clock may start again
     // midway, the second on the mended line: the file is read from its start up to there.
@@ -102,6 +105,7 @@ private:
     double walkTo_ = std::numeric_limits<double>::quiet_NaN();   // the start second walked to
     std::deque<PacketPtr> kept_;   // since the last key frame on a walk; then to be decoded
     long long keptBytes_ = 0;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 // How long a file plays by its data, for the information record: the picture's and the sound's
