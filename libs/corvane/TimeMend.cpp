@@ -28,9 +28,10 @@ constexpr double kLeapSec = 30.0;
 // within a second or two). A stream that comes back this far behind a join it did not take has
 // had no data since: the join is not its own.
 constexpr double kInterleaveSec = 5.0;
-// A time beyond this (some thirty million years) is a damaged stamp, not a place in a recording;
-// keeping the line within it keeps every sum finite.
-constexpr double kFarthestSec = 1e15;
+// A time beyond this (some three hundred years; a network clock counting from 1900 is at less
+// than half of it) is a damaged stamp, not a place in a recording. Keeping the line within it
+// keeps every sum finite, and a time in samples or frames within what a count can hold.
+constexpr double kFarthestSec = 1e10;
 // The stamps a stream can carry, short of the value that means none.
 constexpr long long kMostTicks = std::numeric_limits<long long>::max();
 // Below 2^63: a tick count this large or larger is held at the end of the range.

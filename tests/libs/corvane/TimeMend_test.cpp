@@ -329,14 +329,15 @@ TEST(CorvaneTimeMend, StampsMoveWithinTheirRange) {
 
 // Crafted time stamps (the range's ends, huge jumps, times that are no numbers) fed through the
 // mending as a file's packets would be: no arithmetic overflows (the sanitizer build checks),
-// every shift and end is a number or none, and the stamps stay within their range.
+// every shift and end is a number (or none) of a size that samples and frames can count, and
+// the stamps stay within their range.
 TEST(CorvaneTimeMend, CraftedStampsNeverOverflow) {
     constexpr long long kMost = std::numeric_limits<long long>::max();
     const long long stamps[] = {kNoStamp, kNoStamp + 1, -kMost / 2, -8589934592LL, -1, 0, 1, 90000, 8589934591LL,
                                 8589934592LL, kMost / 2, kMost - 1, kMost};
     const double ticks[] = {1.0 / 90000, 1.0 / 1000, 1.0 / 48000, 1.0, 1001.0 / 30000, 1e-9, 2147483647.0, 1.0 / 2147483647};
     const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), 1e308, -1e308, 1e15, 4.9e-324, -0.0};
+                          -std::numeric_limits<double>::infinity(), 1e308, -1e308, 1e15, 9.9e9, -9.9e9, 4.9e-324, -0.0};
     std::mt19937_64 random(20261213);
     auto pick = [&random](auto& list) { return list[random() % std::size(list)]; };
     for (int file = 0; file < 300; ++file) {
@@ -371,9 +372,10 @@ TEST(CorvaneTimeMend, CraftedStampsNeverOverflow) {
             EXPECT_EQ(packet.dts == kNoStamp, before.dts == kNoStamp);
             // Times fed as they are, not from stamps.
             const double shift = mend.Shift(static_cast<int>(random() % 3), {pick(odd), pick(odd), pick(odd)});
-            ASSERT_TRUE(std::isfinite(shift)) << "file " << file << ", packet " << n;
-            ASSERT_FALSE(std::isinf(mend.Reach()));
-            for (int s = 0; s < 3; ++s) ASSERT_FALSE(std::isinf(mend.EndOf(s)));
+            // The line stays where a count of samples or frames can follow it.
+            ASSERT_LE(std::fabs(shift), 4e10) << "file " << file << ", packet " << n;
+            ASSERT_FALSE(std::fabs(mend.Reach()) > 4e10);
+            for (int s = 0; s < 3; ++s) ASSERT_FALSE(std::fabs(mend.EndOf(s)) > 4e10);
         }
     }
 }
