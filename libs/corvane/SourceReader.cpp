@@ -158,8 +158,8 @@ bool SourceReader::Reposition(double second) {
     // A file whose clock may start again is read from its first byte: its first time stamp may
     // name a place further on too.
     const bool fromByte = second <= 0 && (format_->iformat->flags & AVFMT_TS_DISCONT);
-    // The start is sought a second before it where the demuxer allows: a transport stream
-    // sought at its very start lands after its first key frame.
+    // The start is sought a second before it where the demuxer allows: some demuxers sought at
+    // their very start land after their first key frame.
     const bool moved = fromByte ? av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE) >= 0
                                 : second > 0 ? seek(second) : seek(-1.0) || seek(0.0);
     if (!moved) return false;
