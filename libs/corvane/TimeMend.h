@@ -1,10 +1,11 @@
 // A file's time stamps made into one time line. Where they start again (two recordings joined
-// end to end, a broadcast clock that resets), go back at all in the order the packets decode,
-// or leap far ahead of everything the file held so far, the stream goes on from where the data
-// reached; the other streams joining at the same place take the same shift, so picture and
-// sound stay as they were in step. A stream that has no data in a piece (a recording without
-// sound between two with) joins the piece its data comes back in, not one it has none in. A gap
-// in one stream that another stream's data spans is kept: a picture that rests, or silence.
+// end to end, a broadcast clock that resets), go back in the order the packets decode (by more
+// than rounding, a second or less included), or leap far ahead of everything the file held so
+// far, the stream goes on from where the data reached; the other streams joining at the same
+// place take the same shift, so picture and sound stay as they were in step. A stream that has
+// no data in a piece (a recording without sound between two with) joins the piece its data
+// comes back in, not one it has none in. A gap in one stream that another stream's data spans
+// is kept: a picture that rests, or silence.
 //
 // Fed the packets of the tracked streams in the file's order. Pure arithmetic: the same packets
 // give the same line, so two readers of one file agree. Owned by one thread.
