@@ -432,6 +432,25 @@ TEST_F(CorvaneJoinedPiecesTest, M2tsPiecesKeepTheirOwnSoundFromAnyStart) { Conve
 TEST_F(CorvaneJoinedPiecesTest, ProgramStreamPiecesKeepTheirOwnSoundFromAnyStart) { ConvertEachWay(KindNamed("PS")); }
 TEST_F(CorvaneJoinedPiecesTest, DvPiecesKeepTheirOwnSoundFromAnyStart) { ConvertEachWay(KindNamed("DV")); }
 
+// The first or the last piece without sound, in the kinds whose sound lies behind or ahead of
+// the pictures in the file: silence there, each other piece's sound under its own pictures.
+TEST_F(CorvaneJoinedPiecesTest, AFirstOrLastPieceWithoutSoundStaysSilent) {
+    for (const char* name : {"TS", "PS"}) {
+        for (const std::vector<int>& pitches : {std::vector<int>{0, 500, 1500}, std::vector<int>{500, 1500, 0}}) {
+            const std::string source = JoinedFile(out_, KindNamed(name), pitches);
+            ASSERT_FALSE(source.empty()) << "ffmpeg could not make the pieces";
+            for (int start : {0, 8}) {
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(pitches[0]) + "/" + std::to_string(pitches[1]) + "/" +
+                             std::to_string(pitches[2]) + " from " + std::to_string(start) + " s");
+                const std::string vob = out_["ends.vob"];
+                ASSERT_EQ(Convert(source, vob, "0", std::to_string(start)), 0) << LastError();
+                ExpectPieces(OnsetsOf(vob), pitches, start);
+                fs::remove(vob);
+            }
+        }
+    }
+}
+
 // Two pieces whose clocks overlap: the second's starts 3 s, or less than a second, before the
 // first's ended. From any start second, each piece's sound stays with its pictures throughout.
 TEST_F(CorvaneJoinedPiecesTest, PiecesWhoseClocksOverlapKeepTheirSoundFromAnyStart) {
