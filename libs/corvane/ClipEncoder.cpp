@@ -110,11 +110,8 @@ private:
 // every queue, so every stage ends at once and every thread is joined.
 class Pipeline {
 public:
-    // seek false: the pictures are read from the file's start, those before the start second
-    // left out.
-    Pipeline(const EncodeJob& job, EncodeProgress& progress, SourceReader& video, AudioFeed& audio, DvdWriter& writer,
-             bool seek)
-        : job_(job), progress_(progress), video_(video), audio_(audio), writer_(writer), seek_(seek),
+    Pipeline(const EncodeJob& job, EncodeProgress& progress, SourceReader& video, AudioFeed& audio, DvdWriter& writer)
+        : job_(job), progress_(progress), video_(video), audio_(audio), writer_(writer),
           painted_(job, PaintShapeFor(job, video.PictureBytes())), videoPackets_(kPacketQueueDepth),
           audioPackets_(kPacketQueueDepth), plan_(GopPlan::For(job)),
           segments_(job, plan_, SegmentShapeFor(job, video.PictureBytes()),
@@ -172,7 +169,7 @@ private:
 
     // The pictures from the start second on, timed to the output's frames.
     void Decode() {
-        if (!job_.still && seek_) video_.SeekTo(job_.startSec);
+        if (!job_.still) video_.SeekTo(job_.startSec);
         FrameSchedule schedule(job_, progress_.stop);
         FrameSchedule::Source source = [this]() -> std::optional<SourcePicture> {
             SourcePicture picture;
@@ -276,7 +273,6 @@ private:
     SourceReader& video_;
     AudioFeed& audio_;
     DvdWriter& writer_;
-    const bool seek_;
     PaintLanes painted_;
     WorkQueue<PacketPtr> videoPackets_;
     WorkQueue<PacketPtr> audioPackets_;
@@ -290,7 +286,7 @@ private:
     std::atomic<bool> failed_{false};
 };
 
-bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, bool seek, std::string& error) {
+bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, std::string& error) {
     auto video = SourceReader::Open(job.source, SourceReader::Kind::Video, error);
     if (!video) return false;
     video->StopWith(progress.stop);
@@ -310,7 +306,7 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, bool
         error = "the menu music has no sound to use: " + silent;
         return false;
     }
-    AudioFeed audio(std::move(sound), job.still ? 0.0 : job.startSec, seek);
+    AudioFeed audio(std::move(sound), job.still ? 0.0 : job.startSec);
     if (!audio.Ready()) {
         error = "out of memory for the sound";
         return false;
@@ -320,7 +316,7 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, bool
     if (!job.still) scanned.scan = DiscScan(video->PictureScan(), video->FrameRate(), job.frameRate);
     auto writer = DvdWriter::Open(scanned, part.Io(), error);
     if (!writer) return false;
-    Pipeline pipeline(scanned, progress, *video, audio, *writer, seek);
+    Pipeline pipeline(scanned, progress, *video, audio, *writer);
     if (!pipeline.Run(error)) return false;
     SetEncodeNote(BothNotes(trackNote, EarlyEndNote(job, video->StatedEndSec(), pipeline.Frames())));
     return true;
@@ -338,15 +334,7 @@ bool EncodeToDvd(const EncodeJob& job, EncodeProgress& progress, std::string& er
     // carries the output's name; an encode that does not finish leaves nothing.
     auto part = WorkFile::Create(job.output, error);
     if (!part) return false;
-    bool done = Encode(job, progress, *part, true, error) && part->Commit(error);
-    // Recordings joined end to end name a start second twice in their own time stamps: a seek
-    // may land where no picture follows it. The file is then read from its start, on the one
-    // line its mended time stamps make.
-    if (!done && job.startSec > 0 && !progress.stop && !part->DiskFull() && error == kNoPictureFromStart) {
-        part.reset();
-        if (!(part = WorkFile::Create(job.output, error))) return false;
-        done = Encode(job, progress, *part, false, error) && part->Commit(error);
-    }
+    const bool done = Encode(job, progress, *part, error) && part->Commit(error);
     // Whichever stage met it first, a full disk is the reason.
     if (!done && part->DiskFull()) error = DiskFullText(job.output);
     return done;
