@@ -45,7 +45,7 @@ bool Utf32ToUtf8(std::string_view Bytes, bool BigEndian, String& Text) {
             const auto b = static_cast<char32_t>(static_cast<unsigned char>(Bytes[i + k]));
             c |= b << (BigEndian ? 8 * (3 - k) : 8 * k);
         }
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        if (!Utf8::IsCharacter(c)) return false;
         Utf8::Append(Text, c);
     }
     return true;

@@ -39,9 +39,11 @@ TLetter Read(std::string_view Text, std::size_t At) {
         if (!IsContinuation(byte(At + i))) return {};
         c = c << 6 | (byte(At + i) & 0x3F);
     }
-    if (c < ShortestFor(length) || IsSurrogate(c) || c > kLastCodePoint) return {};
+    if (c < ShortestFor(length) || !IsCharacter(c)) return {};
     return {c, length};
 }
+
+bool IsCharacter(char32_t CodePoint) { return !IsSurrogate(CodePoint) && CodePoint <= kLastCodePoint; }
 
 bool IsWellFormed(std::string_view Text) {
     for (std::size_t at = 0; at < Text.size();) {
@@ -54,7 +56,7 @@ bool IsWellFormed(std::string_view Text) {
 
 void Append(std::string& Text, char32_t CodePoint) {
     const char32_t c = CodePoint;
-    if (IsSurrogate(c) || c > kLastCodePoint) return;
+    if (!IsCharacter(c)) return;
     if (c < 0x80) {
         Text += static_cast<char>(c);
     } else if (c < 0x800) {

@@ -28,6 +28,9 @@ TLetter Read(std::string_view Text, std::size_t At);
 // True when the whole of Text is well-formed UTF-8.
 bool IsWellFormed(std::string_view Text);
 
+// True for a code point UTF-8 may carry: neither a surrogate nor past U+10FFFF.
+bool IsCharacter(char32_t CodePoint);
+
 // The code point's UTF-8 bytes after Text; surrogates and values past U+10FFFF append nothing.
 void Append(std::string& Text, char32_t CodePoint);
 

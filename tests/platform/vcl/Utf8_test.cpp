@@ -80,6 +80,7 @@ TEST(Utf8, AppendWritesWhatReadReadsBackAndRefusesNoCharacters) {
         std::string text;
         Utf8::Append(text, c);
         EXPECT_TRUE(text.empty()) << static_cast<unsigned>(c);
+        EXPECT_FALSE(Utf8::IsCharacter(c)) << static_cast<unsigned>(c);
     }
 }
 
