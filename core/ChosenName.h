@@ -1,7 +1,8 @@
 // Names a person chooses (files, folders) that the work files can carry: the authoring project
-// and the settings are UTF-8 text, and XML holds no control character but tab and line ends. A
-// name the system gave in another encoding (a Latin-1 "caf\xE9.vob" left by an unzip) is refused
-// when it is chosen, shown so that a person can read it.
+// and the settings are UTF-8 text, and a name holds no control character (C0, DEL, C1): XML
+// and the tools that read the lists break lines at them. A name the system gave in another
+// encoding (a Latin-1 "caf\xE9.vob" left by an unzip) is refused when it is chosen, shown so
+// that a person can read it.
 #pragma once
 
 #include <string>
@@ -9,11 +10,11 @@
 
 namespace ChosenName {
 
-// The name is UTF-8 text without a control character other than tab, CR and LF.
+// The name is well-formed UTF-8 text without a control character (C0, DEL or C1).
 bool IsUsable(const std::string& Name);
 
-// The name as a person reads it: every byte that is not part of UTF-8 text, and every refused
-// control character, as \xHH; the rest as it is.
+// The name as a person reads it: every byte that is not part of UTF-8 text, and every byte of a
+// refused control character, as \xHH; the rest as it is.
 std::string Readable(const std::string& Name);
 
 // The names among Names that are not usable, in their order.

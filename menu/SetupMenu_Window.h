@@ -110,7 +110,8 @@ class TSetupMenuWindow : public TForm {
     int DragStartLeft = 0, DragStartTop = 0, DragStartWidth = 0, DragStartHeight = 0;
     int DragZone = 0;
 
-    // ---- called by other windows ----
+    // ---- window and hand-over (SetupMenu_Window.cpp) ----
+    // Called by other windows.
     void CreateClipItem(TClipInfo* Clip);
     void ArrangeClipItems();
     void SetupForBuilder();
@@ -122,8 +123,25 @@ class TSetupMenuWindow : public TForm {
     void SetDiscSizeBar(Int64 KB);
     void ApplyLanguage();
     void ShowTabWords();
+    bool UpdateDiscSize();
+    int DiscCapacity() const;
+    bool Next();
+    // The title-menu and root-menu switches into the Builder and Compiler windows.
+    void WriteHandOver();
+    // The aspect into the production windows.
+    void WriteAspect();
+    // False, after telling the user, while NTSC and PAL clips are mixed.
+    bool CheckVideoStandards();
+    void CloseDiscardingProject();
+    void ClipBack();
+    int PreviewHeight() const { return TitleMenu.PreviewHeight(); }
+    enum TPopupKind { pkClip, pkTitleButton, pkChapterButton, pkPreview, pkText };
+    // The popup's items made again (captions follow the UI language, ticks the button).
+    TPopupMenu* BuildPopup(TPopupKind Kind);
+    void OpenPopup(TPopupKind Kind);
+    void PopupItemClick(TPopupKind Kind, const String& Name);
 
-    // ---- showing and rebuilding ----
+    // ---- views and rebuild (SetupMenu_WindowViews.cpp) ----
     void FormShow(TObject* Sender);
     void Timer_CreateMenuTimer(TObject* Sender);
     void RebuildMenus();
@@ -132,6 +150,19 @@ class TSetupMenuWindow : public TForm {
     // Deletes the clip's chapter menu, with the selection and the back image's cells let go.
     void DropChapterMenu(TClipInfo* Clip);
     void AddSelectedClipToTitleMenu();
+    void ShowTitleMenu();
+    void HideTitleMenu();
+    void ShowChapterMenu(TSubChapter* Menu);
+    void HideChapterMenu(TSubChapter* Menu);
+    void SelectClipItem(TMenuImage* Tile);
+    void SelectTitleButton(TButtonImage* Button);
+    void UpdateChapterCommands(TClipInfo* Clip);
+    int SelectedClipIndex() const;
+    void MoveSelectedClip(int Step);
+    void RemoveSelectedClip();
+    void ScrollStrip();
+
+    // ---- button placement (SetupMenu_WindowPlacement.cpp) ----
     void ArrangeTitleButtons();
     void ArrangeChapterButtons(TClipInfo* Clip);
     // The back button moved to where it covers no button of its menu, unless the person placed
@@ -141,8 +172,27 @@ class TSetupMenuWindow : public TForm {
     // The automatic layout (MenuLayout::LayOutGrid) applied to a menu's buttons, in order.
     static void LayOutButtons(const std::vector<TControl*>& Buttons, int BackWidth, int BackHeight, int PreviewHeight,
                               int SafeDistance);
+    void PlaceBackImage(bool Visible);
+    void PaintSafeFrame(TObject* Sender);
+    void ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void ButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A drag of Control from its bounds at mouse-down by (dx, dy) cursor pixels.
+    void DragBy(TControl* Control, int dx, int dy);
 
-    // ---- chapter menus from grabbed frames ----
+    // ---- backgrounds, music and text labels (SetupMenu_WindowBackgrounds.cpp) ----
+    void LoadBackgroundList();
+    void ScrollBackgroundList();
+    void SetMenuBackground(const String& File);
+    // False, the preview unchanged, when the file is missing or no picture.
+    bool ShowBackground(const String& File);
+    void SetMenuMusic(const String& File);
+    void ShowMusicLabel(const String& File);
+    TLabel* AddTextLabel(int X, int Y);
+    void ClearShownLabels();
+    void DeleteShownLabel(TLabel* Label);
+
+    // ---- chapter menus from grabbed frames (SetupMenu_WindowChapters.cpp) ----
     // The designer's grabber: chapter grabs use its waiting requests, bounded by its TimeoutMs.
     TFrameGrabberClient* Grabber() { return m_grabber.get(); }
     bool LoadFrameLibrary();
@@ -163,69 +213,14 @@ class TSetupMenuWindow : public TForm {
     // Wires a chapter button's mouse handlers (placement; double click: the frame chooser).
     void WireChapterButton(TSubButtonImage* Button);
 
-    // ---- views and selection ----
-    void ShowTitleMenu();
-    void HideTitleMenu();
-    void ShowChapterMenu(TSubChapter* Menu);
-    void HideChapterMenu(TSubChapter* Menu);
-    void PlaceBackImage(bool Visible);
-    void SelectClipItem(TMenuImage* Tile);
-    void SelectTitleButton(TButtonImage* Button);
-    void UpdateChapterCommands(TClipInfo* Clip);
-    int SelectedClipIndex() const;
-    void MoveSelectedClip(int Step);
-    void RemoveSelectedClip();
-    void ScrollStrip();
-
-    // ---- backgrounds, music, labels ----
-    void LoadBackgroundList();
-    void ScrollBackgroundList();
-    void SetMenuBackground(const String& File);
-    // False, the preview unchanged, when the file is missing or no picture.
-    bool ShowBackground(const String& File);
-    void SetMenuMusic(const String& File);
-    void ShowMusicLabel(const String& File);
-    TLabel* AddTextLabel(int X, int Y);
-    void ClearShownLabels();
-    void DeleteShownLabel(TLabel* Label);
-    void PaintSafeFrame(TObject* Sender);
-
-    // ---- popups ----
-    enum TPopupKind { pkClip, pkTitleButton, pkChapterButton, pkPreview, pkText };
-    // The popup's items made again (captions follow the UI language, ticks the button).
-    TPopupMenu* BuildPopup(TPopupKind Kind);
-    void OpenPopup(TPopupKind Kind);
-    void PopupItemClick(TPopupKind Kind, const String& Name);
-
-    // ---- Compiler-flow VOB intake ----
+    // ---- Compiler-flow VOB intake (SetupMenu_WindowIntake.cpp) ----
     // suiImageButton_AddFile.
     void AddFiles();
     // One VOB file to one clip at the end of the list and the strip; false when it was skipped.
     bool AddVobFile(const String& Path);
 
-    // ---- disc size and hand-over ----
-    bool UpdateDiscSize();
-    int DiscCapacity() const;
-    bool Next();
-    // The title-menu and root-menu switches into the Builder and Compiler windows.
-    void WriteHandOver();
-    // The aspect into the production windows.
-    void WriteAspect();
-    // False, after telling the user, while NTSC and PAL clips are mixed.
-    bool CheckVideoStandards();
-    void CloseDiscardingProject();
-    void ClipBack();
-    int PreviewHeight() const { return TitleMenu.PreviewHeight(); }
-
-    // ---- button dragging ----
-    void ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void ButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void ButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    // A drag of Control from its bounds at mouse-down by (dx, dy) cursor pixels.
-    void DragBy(TControl* Control, int dx, int dy);
-
 private:
-    // Construction: the controls from a table, then what a row does not say.
+    // Window: construction, the controls from a table, then what a row does not say.
     void CreateSkin();
     void CreateControls();
     void PlacePreview();
@@ -235,21 +230,14 @@ private:
     void StartBackImage();
     void ShowFirstBackground();
     void ShowStartDisc();
-    // The designer's own buttons.
+    void OptionClick();
+    void SetAspect(MenuLayout::TMenuAspect To);
+
+    // Views: the menu tabs, the back-button box, the selections.
     void TitleMenuTabClick();
     void ChapterMenuTabClick();
-    void PreviewMouseUp(TMouseButton Button, int X, int Y);
     void AddDVDMenuClick();
-    void OptionClick();
-    // The file the user picks with Filter; none when the dialog is cancelled.
-    std::optional<String> PickFile(const String& Filter);
-    void AddImageClick();
-    void AddMusicClick();
-    void RemoveMusicClick();
-    void SetAspect(MenuLayout::TMenuAspect To);
     TSubChapter* ShownChapterMenu() const;
-    // Lets go of every selection, label and back-image cell whose clip or menu is gone (the clip
-    // list editor deletes clips while this window is hidden), without touching them.
     // The back cells become Menu's (null: the title menu's).
     void SetBackCells(TSubChapter* Menu);
     bool b_BackCellsSet = false;
@@ -258,21 +246,33 @@ private:
     // The tile of the clip the clip list editor has selected, or null.
     TMenuImage* EditorSelectionTile() const;
     TClipInfo* SelectedClip() const;
+    void WireThumb(TsuiImageButton* Thumb, bool Horizontal);
+    int m_thumbGrab = 0;         // cursor offset inside a scroll thumb while it is dragged
+    bool m_thumbDragging = false;
+    // The shared progress window with Max steps under message Message; false (none opened)
+    // while another is open.
+    bool OpenProgress(int Max, int Message);
+    void CloseProgress();
+
+    // Placement.
     void ClampAllToPreview();
     // The title menu's buttons (ChapterClip null) or the clip's chapter buttons laid out again
     // when they no longer fit the safe frame apart from each other and the back button.
     void RearrangeWhereClampedOver(TClipInfo* ChapterClip);
     void WireDrag(TControl* Control);
-    void WireThumb(TsuiImageButton* Thumb, bool Horizontal);
-    int m_thumbGrab = 0;         // cursor offset inside a scroll thumb while it is dragged
-    bool m_thumbDragging = false;
+
+    // Backgrounds, music and labels.
+    void PreviewMouseUp(TMouseButton Button, int X, int Y);
+    // The file the user picks with Filter; none when the dialog is cancelled.
+    std::optional<String> PickFile(const String& Filter);
+    void AddImageClick();
+    void AddMusicClick();
+    void RemoveMusicClick();
+
+    // Chapter menus.
     std::unique_ptr<TFrameGrabberClient> m_grabber;
     // The library fell silent during this rebuild: the other clips are not made to wait too.
     bool m_grabberTimedOut = false;
-    // The shared progress window with Max steps under message Message; false (none opened)
-    // while another is open.
-    bool OpenProgress(int Max, int Message);
-    void CloseProgress();
 };
 
 extern TSetupMenuWindow* SetupMenuWindow;

@@ -60,9 +60,9 @@ TStepEnd TProductionRun::AuthorDVD() {
     NoteWorkFolder();
     if (!WriteAuthorXml()) return {kIdleAuthorParameter};
     m_host.Log(Language::GetMessageText(Language::kMsgStartAuthorDirectory));
-    const int r = RunAuthorThread();
-    if (r == kWorkerNoLibrary) return {kIdleAuthorNotStarted};
-    if (r != kWorkerDone) return ProgramFailure(kIdleAuthorProcess);
+    TProgramEnd authored = RunAuthorThread();
+    if (authored.Result == kWorkerNoLibrary) return {kIdleAuthorNotStarted};
+    if (authored.Result != kWorkerDone) return ProgramFailure(kIdleAuthorProcess, std::move(authored.Failure));
     m_host.ShowProgress(100);
     LogOversizedFolder();
     // Only the all-in-one run made the clip VOBs; the compile-mode ones are the user's.
@@ -78,13 +78,13 @@ void TProductionRun::LogOversizedFolder() {
 // kWorkerDone the folder was authored and reads back with the titles, chapters and aspect
 // author.xml asked for (a title that plays another length than its VOB is named in the log);
 // kWorkerNotDone it was not (a folder that does not open as a DVD is not left; one the authoring
-// program finished stays), or its disk has no room for it (m_programFailure says so);
+// program finished stays), or its disk has no room for it (the failure says so);
 // kWorkerNoLibrary no library.
-int TProductionRun::RunAuthorThread() {
-    m_programFailure = NoRoomText(s_DVDDest, AuthorProgress.i_TotalVobMB);
-    if (!m_programFailure.empty()) return kWorkerNotDone;
+TProductionRun::TProgramEnd TProductionRun::RunAuthorThread() {
+    if (String noRoom = NoRoomText(s_DVDDest, AuthorProgress.i_TotalVobMB); !noRoom.empty())
+        return {kWorkerNotDone, std::move(noRoom)};
     AuthorLibrary = TAuthoringLibrary::Load(AuthoringLibraryName);
-    if (AuthorLibrary == nullptr) return kWorkerNoLibrary;
+    if (AuthorLibrary == nullptr) return {kWorkerNoLibrary};
     m_host.TimeStep(TStepTimer::Author, true);
     // On the worker: only the library call.
     const int result = WaitForWorker([this, author = AuthorLibrary->Entries().author_main] {
@@ -95,16 +95,16 @@ int TProductionRun::RunAuthorThread() {
         }
     });
     m_host.TimeStep(TStepTimer::Author, false);
-    m_programFailure =
+    String failure =
         result == kWorkerDone ? String() : LibraryFailure(AuthorLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_AUTHOR, s_DVDDest);
     AuthorLibrary.reset();
-    if (result != kWorkerDone) return kWorkerNotDone;
+    if (result != kWorkerDone) return {kWorkerNotDone, std::move(failure)};
     if (!FileExists(s_DVDFolder + "VIDEO_TS.IFO")) {
         DiscardAuthoredFolder(s_DVDDest);
-        return kWorkerNotDone;
+        return {kWorkerNotDone};
     }
     String problem;
     const TReadBack readBack = VerifyAuthoredFolder(s_DVDDest, m_expected, &problem);
     if (readBack != TReadBack::Good) m_host.Log(problem);
-    return readBack == TReadBack::Good || readBack == TReadBack::LengthDiffers ? kWorkerDone : kWorkerNotDone;
+    return {readBack == TReadBack::Good || readBack == TReadBack::LengthDiffers ? kWorkerDone : kWorkerNotDone};
 }

@@ -13,15 +13,16 @@ TStepEnd TProductionRun::ConvertClips() {
     m_host.Log(Language::GetMessageText(Language::kMsgStartConvert));
     // An output folder that can't take the files fails before any encode.
     m_writtenSeconds.clear();
-    if (!FolderIsWritable(Parameters.s_OutputFolder)) {
-        m_programFailure = "the output folder '" + Parameters.s_OutputFolder + "' can't be written";
-        return ProgramFailure(kIdleConvertParameter);
-    }
+    if (!FolderIsWritable(Parameters.s_OutputFolder))
+        return ProgramFailure(kIdleConvertParameter,
+                              "the output folder '" + Parameters.s_OutputFolder + "' can't be written");
     for (std::size_t i = 0; i < Parameters.Clips.size(); ++i) {
         String output;
-        if (!PrepareClip(i, output)) return ProgramFailure(kIdleConvertParameter);
+        if (std::optional<String> problem = PrepareClip(i, output))
+            return ProgramFailure(kIdleConvertParameter, std::move(*problem));
         const TClipInfo& clip = *Parameters.Clips[i];
-        const int r = RunConvert(clip, output);
+        TProgramEnd encode = RunConvert(clip, output);
+        const int r = encode.Result;
         // A Stop confirmed while the last clip of a convert-only run finished stops nothing: the
         // run is done.
         if (m_userAbort && r == kEncodeOk && Parameters.Mode == TProductionMode::Convert &&
@@ -31,30 +32,30 @@ TStepEnd TProductionRun::ConvertClips() {
         if (!m_userAbort && r != kEncodeFailed && r != kEncodeNoLibrary)
             m_host.ClipFinished(ClipSpan(clip.i_TrimStart, clip.i_TrimEnd, clip.i_Duration).i_ClipDuration);
         if (m_userAbort) return {kIdleUserAbort};
-        if (r == kEncodeFailed) return ProgramFailure(kIdleConvertProcess);
+        if (r == kEncodeFailed) return ProgramFailure(kIdleConvertProcess, std::move(encode.Failure));
         if (r == kEncodeNoLibrary) return {kIdleConvertNotStarted};
     }
     m_host.ShowProgress(100);
     return {};
 }
 
-// The clip's output name, taken by the clip as its VOB; false when its source is gone or can't be
-// read (m_programFailure names it and says why).
-bool TProductionRun::PrepareClip(std::size_t Index, String& Output) {
+// The clip's output name, taken by the clip as its VOB; a problem when its source is gone or
+// can't be read (naming it and saying why).
+std::optional<String> TProductionRun::PrepareClip(std::size_t Index, String& Output) {
     TClipInfo* clip = Parameters.Clips[Index];
-    if (clip == nullptr) return false;
+    if (clip == nullptr) return String();
     m_host.ClipStarted(ClipSpan(clip->i_TrimStart, clip->i_TrimEnd, clip->i_Duration).i_ClipDuration);
     Output = OutputVobName(Parameters.s_OutputFolder, static_cast<int>(Index),
                            [](const String& f) { return FileExists(f); });
     clip->s_VobFile = Output;
     m_host.Log(ExtractFileName(clip->s_FileName) + " >>>> " + ExtractFileName(Output));
-    m_programFailure = SourceProblem(clip->s_FileName);
-    return m_programFailure.empty();
+    if (String problem = SourceProblem(clip->s_FileName); !problem.empty()) return problem;
+    return std::nullopt;
 }
 
-int TProductionRun::RunConvert(const TClipInfo& Clip, const String& Output) {
+TProductionRun::TProgramEnd TProductionRun::RunConvert(const TClipInfo& Clip, const String& Output) {
     MediaEncoder = TMediaEncoder::Load(MediaLibraryName);
-    if (MediaEncoder == nullptr) return kEncodeNoLibrary;
+    if (MediaEncoder == nullptr) return {kEncodeNoLibrary};
     const TMediaEncodeEntries& encoder = MediaEncoder->Entries();
     DeleteFile(Output);
     // Chapters land exactly where a key frame starts a new unit; a library that can't place them
@@ -69,9 +70,9 @@ int TProductionRun::RunConvert(const TClipInfo& Clip, const String& Output) {
     // What the encoder wrote is what the authored title must play: the data's length, whatever
     // the clip's header stated.
     if (r == kEncodeOk) m_writtenSeconds[Output] = EncodedSeconds(encoder.X_Get_Info, Parameters.i_VideoStandard);
-    TakeEncodeWords(r == kEncodeOk);
+    String failure = TakeEncodeWords(r == kEncodeOk);
     MediaEncoder.reset();
-    return r;
+    return {r, std::move(failure)};
 }
 
 // The clip's chapter times from the output's start ("0,2,5"); empty when it has no chapters.

@@ -62,9 +62,9 @@ int TProductionRun::PrepareMenuFiles(const TMenuFiles& Files, const TMenuWriter&
 
 // Blocks until the menu VOB is written; the media library keeps this thread's messages flowing,
 // so Stop can be pressed meanwhile. kEncodeOk only when the VOB is there.
-int TProductionRun::ConvertMenuToVob(const TMenuFiles& Files) {
+TProductionRun::TProgramEnd TProductionRun::ConvertMenuToVob(const TMenuFiles& Files) {
     MediaEncoder = TMediaEncoder::Load(MediaLibraryName);
-    if (MediaEncoder == nullptr) return kEncodeNoLibrary;
+    if (MediaEncoder == nullptr) return {kEncodeNoLibrary};
     const TMenuVobArguments a =
         MenuVobArguments({Parameters.i_VideoStandard, Files.s_Bmp, Files.s_Vob, s_MenuMusic, Parameters.i_MenuDuration,
                           Parameters.s_FrameSize, Parameters.s_FrameSize, Parameters.s_MenuAspect});
@@ -79,10 +79,10 @@ int TProductionRun::ConvertMenuToVob(const TMenuFiles& Files) {
     } catch (...) {
         r = kEncodeFailed;
     }
-    TakeEncodeWords(r == kEncodeOk);
+    String failure = TakeEncodeWords(r == kEncodeOk);
     MediaEncoder.reset();
     if (r == kEncodeOk && !FileExists(Files.s_Vob)) r = kEncodeFailed;
-    return r;
+    return {r, std::move(failure)};
 }
 
 // The prepared menu's encode and mux. A confirmed Stop ends the run as an abort, whatever the
@@ -90,12 +90,13 @@ int TProductionRun::ConvertMenuToVob(const TMenuFiles& Files) {
 TStepEnd TProductionRun::EncodeAndMuxMenu(const TMenuFiles& Files, TIdleReason ConvertFailed, TIdleReason MuxFailed,
                                           int StartMessage, int MuxMessage) {
     m_host.Log(Language::GetMessageText(StartMessage));
-    const int r = ConvertMenuToVob(Files);
+    TProgramEnd encode = ConvertMenuToVob(Files);
     if (m_userAbort) return {kIdleUserAbort};
-    if (r != kEncodeOk) return ProgramFailure(ConvertFailed);
+    if (encode.Result != kEncodeOk) return ProgramFailure(ConvertFailed, std::move(encode.Failure));
     m_host.Log(Language::GetMessageText(MuxMessage));
     const TMuxFiles mux{Files.s_Xml, Files.s_Vob, Files.s_MuxOut};
-    if (RunSpumuxThread(mux) != kWorkerDone) return ProgramFailure(MuxFailed);
+    if (TProgramEnd muxed = RunSpumuxThread(mux); muxed.Result != kWorkerDone)
+        return ProgramFailure(MuxFailed, std::move(muxed.Failure));
     // A Stop confirmed while the mux went on to finish: the run ends before the next step.
     if (m_userAbort) return {kIdleUserAbort};
     return {};

@@ -62,14 +62,14 @@ TStepEnd TProductionRun::MuxSubtitles() {
             DiscardRunVobs();
             return {kIdleMuxParameter};
         }
-        const int muxed = RunSpumuxThread(files);
-        if (muxed == kWorkerNotDone && SubtitleRefused(m_muxCode) && !m_userAbort) {
-            LogRefusedSubtitle(*clip);
+        TProgramEnd muxed = RunSpumuxThread(files);
+        if (muxed.Result == kWorkerNotDone && SubtitleRefused(m_muxCode) && !m_userAbort) {
+            LogRefusedSubtitle(*clip, muxed.Failure);
             continue;
         }
-        if (muxed != kWorkerDone) {
+        if (muxed.Result != kWorkerDone) {
             DiscardRunVobs();
-            return ProgramFailure(kIdleMuxProcess);
+            return ProgramFailure(kIdleMuxProcess, std::move(muxed.Failure));
         }
         SubtitledVobs.push_back(clip->s_VobFile);
         // A Stop confirmed while the mux went on to finish: the run ends before the next one.
@@ -80,11 +80,10 @@ TStepEnd TProductionRun::MuxSubtitles() {
 }
 
 // One line: the file, and spumux's reason.
-void TProductionRun::LogRefusedSubtitle(const TClipInfo& Clip) {
+void TProductionRun::LogRefusedSubtitle(const TClipInfo& Clip, const String& Failure) {
     String line = Language::GetMessageText(Language::kMsgRefusedSubtitle) + ExtractFileName(Clip.s_SubtitleFile);
-    if (!m_programFailure.empty()) line += " -- " + Language::GetMessageText(Language::kMsgReason) + m_programFailure;
+    if (!Failure.empty()) line += " -- " + Language::GetMessageText(Language::kMsgReason) + Failure;
     m_host.Log(line);
-    m_programFailure.clear();
 }
 
 // A run that stops at the subtitle mux takes its converted VOBs with it, unless the user keeps
@@ -149,13 +148,13 @@ int TProductionRun::PrepareSubtitleMux(TClipInfo* Clip, TMuxFiles& Files) {
 
 // Bind, time, run the worker and wait, free, then put the muxed file in place. kWorkerDone the
 // muxed file replaced the VOB, kWorkerNotDone it did not (or no thread, or no room on its disk:
-// m_programFailure says so), kWorkerNoLibrary no library.
-int TProductionRun::RunSpumuxThread(const TMuxFiles& Files) {
+// the failure says so), kWorkerNoLibrary no library.
+TProductionRun::TProgramEnd TProductionRun::RunSpumuxThread(const TMuxFiles& Files) {
     m_muxCode = kNoWorker;
-    m_programFailure = NoRoomText(ExtractFilePath(Files.s_Out), Pubfunction::GetFileSizeMB(Files.s_In));
-    if (!m_programFailure.empty()) return kWorkerNotDone;
+    if (String noRoom = NoRoomText(ExtractFilePath(Files.s_Out), Pubfunction::GetFileSizeMB(Files.s_In)); !noRoom.empty())
+        return {kWorkerNotDone, std::move(noRoom)};
     MuxLibrary = TSubtitleMuxLibrary::Load(AuthoringLibraryName);
-    if (MuxLibrary == nullptr) return kWorkerNoLibrary;
+    if (MuxLibrary == nullptr) return {kWorkerNoLibrary};
     if (FileExists(Files.s_Out)) RemoveFileForce(Files.s_Out);
     m_host.TimeStep(TStepTimer::Spumux, true);
     // On the worker: only the library call. Its result is the module's (DOZEZEDAV_OK on success).
@@ -168,14 +167,13 @@ int TProductionRun::RunSpumuxThread(const TMuxFiles& Files) {
     });
     m_host.TimeStep(TStepTimer::Spumux, false);
     m_muxCode = result;
-    m_programFailure = result == DOZEZEDAV_OK
-                           ? String()
-                           : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure, DOZEZEDAV_SPUMUX,
-                                            ExtractFilePath(Files.s_Out));
+    String failure = result == DOZEZEDAV_OK ? String()
+                                            : LibraryFailure(MuxLibrary->Entries().dozezedav_last_failure,
+                                                             DOZEZEDAV_SPUMUX, ExtractFilePath(Files.s_Out));
     // Unbound before anything else: no timer tick may read a counter of an unloaded module.
     MuxLibrary.reset();
-    if (result == kNoWorker) return kWorkerNotDone;
-    return FinishMux(Files, result) ? kWorkerDone : kWorkerNotDone;
+    if (result == kNoWorker) return {kWorkerNotDone, std::move(failure)};
+    return {FinishMux(Files, result) ? kWorkerDone : kWorkerNotDone, std::move(failure)};
 }
 
 // The muxed file takes the VOB's name in one rename, so a failure leaves the VOB as it was.

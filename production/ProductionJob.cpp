@@ -75,7 +75,10 @@ void TProductionJob::Prepare(TRunSettings Settings) {
 TIdleReason TProductionJob::RunAndEnd() {
     try {
         const TStepEnd end = RunSteps();
-        return end.Done() ? kIdleFinished : *end.Reason;
+        if (end.Done()) return kIdleFinished;
+        // Why the step failed, in the words of the program or check that said so.
+        if (!end.Failure.empty()) m_host.Log(Text(Language::kMsgReason) + end.Failure);
+        return *end.Reason;
     } catch (const std::exception& e) {
         // A file that could not be written mid-step: the run ends, its host is usable again.
         m_host.Log(e.what());

@@ -110,16 +110,10 @@ int TProductionRun::WaitForWorker(std::function<int()> Work) {
     return started ? m_workerResult.load() : kNoWorker;
 }
 
-// A step that failed at a program's hands: the reason line, then the step's result line. A
-// program that ended because Stop was confirmed ends the run as a Stop does in every step.
-TStepEnd TProductionRun::ProgramFailure(TIdleReason Reason) {
-    if (m_userAbort) {
-        m_programFailure.clear();
-        return {kIdleUserAbort};
-    }
-    if (!m_programFailure.empty()) m_host.Log(Language::GetMessageText(Language::kMsgReason) + m_programFailure);
-    m_programFailure.clear();
-    return {Reason};
+// A program that ended because Stop was confirmed ends the run as a Stop does in every step.
+TStepEnd TProductionRun::ProgramFailure(TIdleReason Reason, String Failure) const {
+    if (m_userAbort) return {kIdleUserAbort};
+    return {Reason, std::move(Failure)};
 }
 
 String TProductionRun::LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry, const String& Folder) {
@@ -141,8 +135,8 @@ String MediaText(int (*Text)(char*, int)) {
 
 }  // namespace
 
-void TProductionRun::TakeEncodeWords(bool Encoded) {
+String TProductionRun::TakeEncodeWords(bool Encoded) {
     const TMediaEncodeEntries& encoder = MediaEncoder->Entries();
     if (const String note = MediaText(encoder.X_GetLastNoteText); Encoded && !note.empty()) m_host.Log(note);
-    m_programFailure = Encoded || m_userAbort ? String() : MediaText(encoder.X_GetLastErrorText);
+    return Encoded || m_userAbort ? String() : MediaText(encoder.X_GetLastErrorText);
 }

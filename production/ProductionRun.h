@@ -6,7 +6,8 @@
 //   run.AuthorDVD(); run.BurnDisc(Folder, Drive, Speed);     the mode's steps, in this order
 //
 // A mode's job (production/ProductionJob.h) runs its steps in order. Each step ends done or with
-// the idle reason the run ends with; the reason's result line is the job's to write. All on the user-interface thread: the clip and menu encodes are blocking calls
+// the idle reason the run ends with, carrying why it failed; the reason and the result line are
+// the job's to write. All on the user-interface thread: the clip and menu encodes are blocking calls
 // that keep the thread's messages flowing; each mux and the authoring run their library call on a
 // worker the host starts while this thread waits with its messages flowing. Only this thread
 // binds, times and frees a library; the worker only calls into it. A folder the authoring library
@@ -86,9 +87,13 @@ enum TIdleReason : int {
 };
 static_assert(Language::kMsgUserAbort + int{kIdleBurnFailed} == Language::kMsgBurnProcessWrong);
 
-// How a step ended: done, or the reason the run goes idle with.
+// How a step ended: done, or the reason the run goes idle with and, when a program or a check
+// said why, its words (the job logs them once, before the result line).
 struct TStepEnd {
+    TStepEnd() = default;
+    TStepEnd(TIdleReason Idle, String Why = String()) : Reason(Idle), Failure(std::move(Why)) {}
     std::optional<TIdleReason> Reason;
+    String Failure;
     bool Done() const { return !Reason; }
 };
 
@@ -212,6 +217,13 @@ private:
     // Preparing a clip's subtitle mux: kMuxNone when the clip goes without.
     enum TMuxPrepareResult : int { kMuxFailed = -1, kMuxNone = 0, kMuxReady = 1 };
     static constexpr int kNoWorker = -1000000;
+    // A program's run (an encode, a mux, the authoring): its result (a TEncodeResult or a
+    // TWorkerResult) and, when it failed, why in the program's words ("" when it kept none).
+    struct TProgramEnd {
+        TProgramEnd(int Code, String Why = String()) : Result(Code), Failure(std::move(Why)) {}
+        int Result = 0;
+        String Failure;
+    };
     // A library call that threw: none of the module's own codes, so a failure.
     static constexpr int kCallThrew = -1;
 
@@ -223,7 +235,6 @@ private:
     TStepHost& m_host;
     TExpectedDisc m_expected;            // what the authored folder must read back as
     std::map<String, double> m_writtenSeconds;   // each VOB this run encoded: its length as written
-    String m_programFailure;             // why the last mux or authoring failed, as the library says
     int m_muxCode = 0;                   // the library's code for the last mux
     bool m_workFolderNoted = false;      // the work folder's note is in this run's log
     // the worker: busy from its start until its result is in m_workerResult
@@ -237,34 +248,37 @@ private:
     // A confirmed Stop that came too late to stop anything: the run goes on as if none was asked.
     void ForgetStop() { m_userAbort = false; }
     // clips
-    bool PrepareClip(std::size_t Index, String& Output);
-    int RunConvert(const TClipInfo& Clip, const String& Output);
+    // Nothing when the clip is ready; otherwise why it cannot be converted ("" when unsaid).
+    std::optional<String> PrepareClip(std::size_t Index, String& Output);
+    TProgramEnd RunConvert(const TClipInfo& Clip, const String& Output);
     String ClipKeyTimes(const TClipInfo& Clip) const;
     // the worker and the mux
     int WaitForWorker(std::function<int()> Work);
-    int RunSpumuxThread(const TMuxFiles& Files);
+    TProgramEnd RunSpumuxThread(const TMuxFiles& Files);
     static bool FinishMux(const TMuxFiles& Files, int CallResult);
     int PrepareSubtitleMux(TClipInfo* Clip, TMuxFiles& Files);
-    void LogRefusedSubtitle(const TClipInfo& Clip);
-    TStepEnd ProgramFailure(TIdleReason Reason);
+    void LogRefusedSubtitle(const TClipInfo& Clip, const String& Failure);
+    // A step that failed at a program's hands, with its words; a Stop confirmed meanwhile makes it
+    // a user abort.
+    TStepEnd ProgramFailure(TIdleReason Reason, String Failure) const;
     // The library's reason for its last failed call of Entry, while it is still bound; "" when
     // the library keeps none. Folder: where the step wrote, named when its disk filled up.
     static String LibraryFailure(dozezedav_last_failure_fn LastFailure, int Entry, const String& Folder);
-    // After a media encode, while the library is bound: its note goes to the log, and a failure's
-    // reason is kept for the failure line.
-    void TakeEncodeWords(bool Encoded);
+    // After a media encode, while the library is bound: its note goes to the log; returns a
+    // failure's reason ("" for an encode that worked or was stopped).
+    String TakeEncodeWords(bool Encoded);
     void DiscardRunVobs();
     // menus
     TMenuPictures MenuPictures() const;
     using TMenuWriter = std::function<int(TMenuPictures& Pictures, int BackWidth, int BackHeight)>;
     int PrepareMenuFiles(const TMenuFiles& Files, const TMenuWriter& Write);
-    int ConvertMenuToVob(const TMenuFiles& Files);
+    TProgramEnd ConvertMenuToVob(const TMenuFiles& Files);
     TStepEnd EncodeAndMuxMenu(const TMenuFiles& Files, TIdleReason ConvertFailed, TIdleReason MuxFailed,
                               int StartMessage, int MuxMessage);
     // authoring
     bool HasBackButton() const;
     TAuthorProject AuthorProject() const;
-    int RunAuthorThread();
+    TProgramEnd RunAuthorThread();
     // burning
     int BurnFolder(const String& Folder, int Drive, int Speed);
     bool TryAnotherDisc(int Message);

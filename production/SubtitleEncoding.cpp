@@ -4,49 +4,11 @@
 #include <iconv.h>
 #include <vector>
 
+#include "platform/vcl/Utf8.h"
+
 namespace {
 
 bool StartsWith(std::string_view Bytes, std::string_view Mark) { return Bytes.substr(0, Mark.size()) == Mark; }
-
-// The length of the UTF-8 sequence at Bytes[at], 0 when it is not a valid one (overlong forms,
-// surrogates and values past U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view Bytes, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(Bytes[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4                 ? 4
-                                                                        : 0;
-    if (length == 0 || at + length > Bytes.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    if (length == 3) {
-        const unsigned char second = byte(at + 1);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) return 0;
-    }
-    if (length == 4) {
-        const unsigned char second = byte(at + 1);
-        if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) return 0;
-    }
-    return length;
-}
-
-void AppendUtf8(String& Text, char32_t c) {
-    if (c < 0x80) {
-        Text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        Text += static_cast<char>(0xC0 | (c >> 6));
-        Text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        Text += static_cast<char>(0xE0 | (c >> 12));
-        Text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        Text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        Text += static_cast<char>(0xF0 | (c >> 18));
-        Text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        Text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        Text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 bool Utf16ToUtf8(std::string_view Bytes, bool BigEndian, String& Text) {
     const auto unit = [&](std::size_t i) {
@@ -68,7 +30,7 @@ bool Utf16ToUtf8(std::string_view Bytes, bool BigEndian, String& Text) {
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
         }
-        AppendUtf8(Text, c);
+        Utf8::Append(Text, c);
     }
     return i == Bytes.size();
 }
@@ -83,17 +45,8 @@ bool Utf32ToUtf8(std::string_view Bytes, bool BigEndian, String& Text) {
             const auto b = static_cast<char32_t>(static_cast<unsigned char>(Bytes[i + k]));
             c |= b << (BigEndian ? 8 * (3 - k) : 8 * k);
         }
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        AppendUtf8(Text, c);
-    }
-    return true;
-}
-
-bool IsUtf8(std::string_view Bytes) {
-    for (std::size_t at = 0; at < Bytes.size();) {
-        const std::size_t length = Utf8SequenceLength(Bytes, at);
-        if (length == 0) return false;
-        at += length;
+        if (!Utf8::IsCharacter(c)) return false;
+        Utf8::Append(Text, c);
     }
     return true;
 }
@@ -116,13 +69,14 @@ TSubtitleEncoding DetectSubtitleEncoding(std::string_view Bytes) {
     // A mark on bytes that are no UTF-8 (an editor's "UTF-8" that is really its code page, a
     // damaged file) says less than the bytes: they are read as the region's text.
     if (StartsWith(Bytes, kUtf8Mark))
-        return IsUtf8(Bytes.substr(kUtf8Mark.size())) ? TSubtitleEncoding::Utf8 : TSubtitleEncoding::RegionCharset;
+        return Utf8::IsWellFormed(Bytes.substr(kUtf8Mark.size())) ? TSubtitleEncoding::Utf8
+                                                                   : TSubtitleEncoding::RegionCharset;
     // The UTF-32 little-endian mark begins with the UTF-16 one, so it is looked for first.
     if (StartsWith(Bytes, kLittle32Mark)) return TSubtitleEncoding::Utf32LE;
     if (StartsWith(Bytes, kBig32Mark)) return TSubtitleEncoding::Utf32BE;
     if (StartsWith(Bytes, kLittleMark)) return TSubtitleEncoding::Utf16LE;
     if (StartsWith(Bytes, kBigMark)) return TSubtitleEncoding::Utf16BE;
-    return IsUtf8(Bytes) && !IsAscii(Bytes) ? TSubtitleEncoding::Utf8 : TSubtitleEncoding::RegionCharset;
+    return Utf8::IsWellFormed(Bytes) && !IsAscii(Bytes) ? TSubtitleEncoding::Utf8 : TSubtitleEncoding::RegionCharset;
 }
 
 bool SubtitleTextOf(const String& Bytes, TSubtitleEncoding Encoding, String& Text) {
@@ -174,6 +128,6 @@ bool CodePointsOf(const String& Text, const String& Charset, std::u32string& Cod
 String Utf8Of(const std::u32string& CodePoints) {
     String text;
     text.reserve(CodePoints.size());
-    for (char32_t c : CodePoints) AppendUtf8(text, c);
+    for (char32_t c : CodePoints) Utf8::Append(text, c);
     return text;
 }

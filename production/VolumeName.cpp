@@ -1,5 +1,7 @@
 #include "production/VolumeName.h"
 
+#include "platform/vcl/Utf8.h"
+
 namespace {
 
 const char* const kDefaultVolumeName = "DVD_DISC";
@@ -33,27 +35,6 @@ constexpr TPlainLetters kPlainLetters[] = {
 };
 
 constexpr char32_t kNoBreakSpace = 0xA0;
-constexpr char32_t kNotACharacter = 0xFFFFFFFF;
-
-// The code point at Text[At] and its length in bytes; kNotACharacter for a byte that starts
-// no well-formed character (that byte alone is then skipped).
-char32_t NextCodePoint(const String& Text, std::size_t At, std::size_t& Length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
-    const unsigned char lead = byte(At);
-    Length = 1;
-    if (lead < 0x80) return lead;
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (length == 0 || At + length > Text.size()) return kNotACharacter;
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(At + i) & 0xC0) != 0x80) return kNotACharacter;
-        c = c << 6 | (byte(At + i) & 0x3F);
-    }
-    Length = length;
-    return c;
-}
-
 // What a character of the typed name becomes in the folder name: ISO 9660's d-characters
 // (A-Z, 0-9, "_"); a blank becomes "_", a Latin letter its plain letter; anything else, "".
 String PlainOf(char32_t c) {
@@ -70,7 +51,11 @@ String PlainOf(char32_t c) {
 String SanitizeVolumeName(const String& Typed) {
     const String trimmed = Trimmed(Typed);
     String name;
-    for (std::size_t at = 0, length = 1; at < trimmed.size(); at += length)
-        name += PlainOf(NextCodePoint(trimmed, at, length));
+    for (std::size_t at = 0; at < trimmed.size();) {
+        // A byte that starts no well-formed character is skipped alone.
+        const Utf8::TLetter letter = Utf8::Read(trimmed, at);
+        if (letter.Length != 0) name += PlainOf(letter.CodePoint);
+        at += letter.Length != 0 ? letter.Length : 1;
+    }
     return name.empty() ? String(kDefaultVolumeName) : name;
 }

@@ -8,6 +8,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Utf8.h"
 
 // ---- TCustomEdit ---------------------------------------------------------------------------------
 
@@ -31,12 +32,6 @@ namespace {
 
 bool IsContinuationByte(Byte b) { return (b & 0xC0) == 0x80; }
 
-// The bytes of the UTF-8 character a lead byte starts; 0 for a byte that starts none.
-std::size_t Utf8Length(Byte Lead) {
-    return Lead < 0x80 ? 1 : Lead >= 0xC2 && Lead <= 0xDF ? 2 : Lead >= 0xE0 && Lead <= 0xEF ? 3
-           : Lead >= 0xF0 && Lead <= 0xF4 ? 4 : 0;
-}
-
 }  // namespace
 
 int CharCount(const String& Text) {
@@ -49,19 +44,21 @@ bool GatherCharByte(String& Pending, char Next, String& Whole) {
     const auto b = static_cast<Byte>(Next);
     if (!IsContinuationByte(b)) {
         Pending.clear();
-        if (Utf8Length(b) == 1) {
+        if (Utf8::LeadLength(b) == 1) {
             Whole = String(1, Next);
             return true;
         }
-        if (Utf8Length(b) > 1) Pending = String(1, Next);
+        if (Utf8::LeadLength(b) > 1) Pending = String(1, Next);
         return false;
     }
     if (Pending.empty()) return false;
     Pending += Next;
-    if (Pending.size() < Utf8Length(static_cast<Byte>(Pending[0]))) return false;
-    Whole = Pending;
+    if (Pending.size() < Utf8::LeadLength(static_cast<Byte>(Pending[0]))) return false;
+    // An overlong form, a surrogate or a code point past U+10FFFF is no letter: it is dropped.
+    const bool letter = Utf8::Read(Pending, 0).Length == Pending.size();
+    if (letter) Whole = Pending;
     Pending.clear();
-    return true;
+    return letter;
 }
 
 namespace {

@@ -395,7 +395,7 @@ TEST_F(OptionDialogTest, BrowseRefusesFoldersThatCannotServe) {
     std::filesystem::create_directories(dir["caf\xE9"]);
     struct Case { String chosen; int message; String expected; String named = ""; };
     const Case cases[] = {
-        {dir["two\nlines"], 161, shown},
+        {dir["two\nlines"], 161, shown, dir["two\\x0Alines"]},
         // Latin-1 bytes, which the settings and the authoring project cannot carry: shown readably.
         {dir["caf\xE9"], 230, shown, dir["caf\\xE9"]},
         {work, 164, shown},

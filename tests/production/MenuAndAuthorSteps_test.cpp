@@ -3,6 +3,7 @@
 // authoring progress and the DVD folder's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -301,9 +302,16 @@ TEST_F(productionMenuSteps, AFullDiskIsNamedAsTheReason) {
     EXPECT_TRUE(Logged("Reason: " + full + out["DVD_DISC"]));
 
     g_authorResult = DOZEZEDAV_PROGRAM_FAILED;
+    host.Lines.clear();
     RunMenusAndAuthoring();
     EXPECT_EQ(LastLine(), "<<< Author DVD process wrong");
     EXPECT_TRUE(Logged("Reason: the library's own line"));
+    // The reason is told once, right before the result line.
+    ASSERT_GE(host.Lines.size(), 2u);
+    EXPECT_EQ(host.Lines[host.Lines.size() - 2], "Reason: the library's own line");
+    EXPECT_EQ(std::count_if(host.Lines.begin(), host.Lines.end(),
+                            [](const String& line) { return line.rfind("Reason: ", 0) == 0; }),
+              1);
 }
 
 // Before the authoring starts, its disk must hold about the clip VOBs: a DVD folder on a disk of

@@ -106,6 +106,9 @@ TEST_F(productionPipeline, AMissingSourceEndsTheStepWithItsReason) {
     ASSERT_FALSE(end.Done());
     EXPECT_EQ(*end.Reason, kIdleConvertParameter);
     EXPECT_FALSE(fs::exists(out["OutputVOB_0.vob"]));
+    // The reason travels with the step's end; the step itself logs no reason line.
+    EXPECT_EQ(end.Failure, "'" + src["gone.mp4"] + "' can't be read: No such file or directory");
+    for (const String& line : host.Lines) EXPECT_EQ(line.find("Reason: "), String::npos) << line;
 }
 
 }  // namespace

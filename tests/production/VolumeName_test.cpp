@@ -43,4 +43,16 @@ INSTANTIATE_TEST_SUITE_P(
                       VolumeCase{"a\xC2\xA0" "b", "A_B"},
                       VolumeCase{"bad\xFF\xC3 byte", "BAD_BYTE"}));
 
+// Bytes that are no well-formed character, and control characters, give nothing: an overlong
+// "À" is not read as one.
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, productionVolumeName,
+    ::testing::Values(VolumeCase{"x\xE0\x83\x80y", "XY"},           // overlong U+00C0
+                      VolumeCase{"x\xC1\x81y", "XY"},                // overlong "A"
+                      VolumeCase{"x\xF0\x80\x83\x80y", "XY"},       // overlong U+00C0 in four bytes
+                      VolumeCase{"x\xED\xA0\x80y", "XY"},            // surrogate
+                      VolumeCase{"x\xF4\x90\x80\x80y", "XY"},       // past U+10FFFF
+                      VolumeCase{"x\xC3", "X"},                      // cut short
+                      VolumeCase{"a\x1B" "b\x7F" "c\xC2\x85" "d", "ABCD"}));  // ESC, DEL, C1
+
 }  // namespace
