@@ -201,7 +201,7 @@ private:
     // totals are summed again.
     void DropStaleSelection();
     void ShowMenuDesigner();
-    TClipInfo* ReadClip(TMediaLibrary& Library, const String& FileName);
+    TClipInfo* MakeClip(const String& FileName, const TMediaInfoRecord& Record, std::unique_ptr<TBitmap> Frame);
     void PickUpSubtitle(TClipInfo* Clip, const String& FileName);
 
     // ---- trim and preview ----

@@ -3,7 +3,9 @@
 #include "app/SetupClip_Window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "forms/NameRefusal.h"
@@ -12,12 +14,16 @@
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"
 #include "model/ClipRow.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win32/Win32Typed.h"
+#include "platform/win32/Windows.h"
 
 namespace {
 
 constexpr int kFewFilesForSubtitles = 3;  // fewer chosen files than this pick up ".srt" files
 constexpr int kLargestSide = 8192;
+constexpr DWORD kWaitPauseMs = 50;  // between message rounds while the library reads
 
 // A clip the editor can work with: a size the picture arithmetic can divide by.
 bool UsableSize(const TMediaInfoRecord& Record) {
@@ -36,6 +42,58 @@ TBitmap* BlackFrame(int Width, int Height) {
     frame->GetCanvas()->GetBrush()->SetColor(clBlack);
     frame->GetCanvas()->FillRect(TRect(0, 0, frame->GetWidth(), frame->GetHeight()));
     return frame;
+}
+
+// What the library told of one file.
+struct TFileReading {
+    bool Usable = false;              // a clip the editor can work with
+    TMediaInfoRecord Record;
+    std::unique_ptr<TBitmap> Frame;   // the first picture; null when none could be decoded
+};
+
+// The library's calls for one file, on whatever thread: nothing here touches a window.
+TFileReading ReadFileWithLibrary(const String& FileName) {
+    TFileReading reading;
+    try {
+        const std::unique_ptr<TMediaLibrary> library = TMediaLibrary::Load(TMediaEntries::Information);
+        if (!library || library->GetFileInfo(FileName, reading.Record) == -1 || !UsableSize(reading.Record)) return reading;
+        reading.Usable = true;
+        // A first-picture call that raised leaves the clip a black picture, as one that failed.
+        try {
+            reading.Frame.reset(library->GetFrame(reading.Record.Width(), reading.Record.Height(), "2.bmp"));
+        } catch (...) {
+            reading.Frame.reset();
+        }
+    } catch (...) {
+        // Nothing may leave a worker; a call that raised reads as a file that is not supported.
+        reading.Usable = false;
+    }
+    return reading;
+}
+
+// Runs Work on a worker while this thread keeps its messages flowing, as the run windows wait
+// for theirs: the wait ends when the worker signals, or at the next pause's end. Without a
+// thread Work runs here. The worker's last touch is the flag that lets the waiter go on.
+void RunAside(const std::function<void()>& Work) {
+    struct TWait {
+        HANDLE Done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<bool> Busy{true};
+    };
+    const auto wait = std::make_shared<TWait>();
+    const bool started = Win32_RunOnWorker([wait, &Work] {
+        Work();
+        if (wait->Done != nullptr) SetEvent(wait->Done);
+        wait->Busy.store(false);
+    });
+    if (!started) {
+        Work();
+        wait->Busy.store(false);
+    }
+    while (wait->Busy.load()) {
+        WaitForSingleObject(wait->Done, kWaitPauseMs);
+        Application->ProcessMessages();
+    }
+    if (wait->Done != nullptr) CloseHandle(wait->Done);
 }
 
 }  // namespace
@@ -92,27 +150,18 @@ void TSetupClipWindow::ReportAddedFiles(const std::vector<String>& Rejected, int
                    mtInformation, TMsgDlgButtons{mbOK});
 }
 
-
-// Null when the file is no clip the program can use; nothing is added then.
-TClipInfo* TSetupClipWindow::ReadClip(TMediaLibrary& Library, const String& FileName) {
-    TMediaInfoRecord record;
-    if (Library.GetFileInfo(FileName, record) == -1 || !UsableSize(record)) return nullptr;
+// A clip of the file the library read: its information and its first picture. A first picture
+// that could not be decoded leaves a black one, so the clip still gets its thumbnail, tile and
+// title button.
+TClipInfo* TSetupClipWindow::MakeClip(const String& FileName, const TMediaInfoRecord& Record, std::unique_ptr<TBitmap> Frame) {
     auto clip = std::make_unique<TClipInfo>();
     clip->SetFileName(FileName);
-    const auto& w = record.Words;
+    const auto& w = Record.Words;
     clip->SetMediaInfo(w[0], WordAsFloat(w[1]), WordAsFloat(w[2]), w[3], w[4], w[5], w[6], w[7], WordAsFloat(w[8]), w[9]);
     clip->SetSubtitleFile("");
     PickUpSubtitle(clip.get(), FileName);
-    // A first frame that can't be decoded, or whose call raised, leaves a black picture, so the
-    // clip still gets its thumbnail, tile and title button.
-    std::unique_ptr<TBitmap> frame;
-    try {
-        frame.reset(Library.GetFrame(record.Width(), record.Height(), "2.bmp"));
-    } catch (const std::exception&) {
-        frame.reset();
-    }
-    if (!frame) frame.reset(BlackFrame(clip->i_DisplayWidth, clip->i_DisplayHeight));
-    clip->SetPicture(frame.get());
+    if (!Frame) Frame.reset(BlackFrame(clip->i_DisplayWidth, clip->i_DisplayHeight));
+    clip->SetPicture(Frame.get());
     clip->b_AddLetterBox = CheckBox_AddLetterBox->GetChecked();
     clip->RefreshListRow();
     return clip.release();
@@ -125,16 +174,19 @@ void TSetupClipWindow::PickUpSubtitle(TClipInfo* Clip, const String& FileName) {
     if (!srt.empty()) Clip->SetSubtitleFile(srt);
 }
 
+// The library's calls, which read the file and may take long on a large file or a slow disk,
+// run on a worker; the window goes on repainting and the progress window moving meanwhile.
 TClipInfo* TSetupClipWindow::CreateClipFromFile(const String& FileName) {
-    std::unique_ptr<TMediaLibrary> library = TMediaLibrary::Load(TMediaEntries::Information);
-    if (!library) return nullptr;
+    TFileReading reading;
+    RunAside([&reading, &FileName] { reading = ReadFileWithLibrary(FileName); });
     TClipInfo* clip = nullptr;
-    try {
-        clip = ReadClip(*library, FileName);
-    } catch (const std::exception&) {
-        clip = nullptr;
+    if (reading.Usable) {
+        try {
+            clip = MakeClip(FileName, reading.Record, std::move(reading.Frame));
+        } catch (const std::exception&) {
+            clip = nullptr;
+        }
     }
-    library.reset();
     Update();
     if (clip != nullptr) AddClipRow(clip);
     return clip;
