@@ -3,27 +3,22 @@
 #include "app/SetupClip_Window.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include "forms/NameRefusal.h"
 #include "forms/Progress_Window.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
+#include "core/WorkAside.h"
 #include "model/CustomClass.h"
 #include "model/ClipRow.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/win32/Win32Typed.h"
-#include "platform/win32/Windows.h"
 
 namespace {
 
 constexpr int kFewFilesForSubtitles = 3;  // fewer chosen files than this pick up ".srt" files
 constexpr int kLargestSide = 8192;
-constexpr DWORD kWaitPauseMs = 50;  // between message rounds while the library reads
 
 // A clip the editor can work with: a size the picture arithmetic can divide by.
 bool UsableSize(const TMediaInfoRecord& Record) {
@@ -69,31 +64,6 @@ TFileReading ReadFileWithLibrary(const String& FileName) {
         reading.Usable = false;
     }
     return reading;
-}
-
-// Runs Work on a worker while this thread keeps its messages flowing, as the run windows wait
-// for theirs: the wait ends when the worker signals, or at the next pause's end. Without a
-// thread Work runs here. The worker's last touch is the flag that lets the waiter go on.
-void RunAside(const std::function<void()>& Work) {
-    struct TWait {
-        HANDLE Done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        std::atomic<bool> Busy{true};
-    };
-    const auto wait = std::make_shared<TWait>();
-    const bool started = Win32_RunOnWorker([wait, &Work] {
-        Work();
-        if (wait->Done != nullptr) SetEvent(wait->Done);
-        wait->Busy.store(false);
-    });
-    if (!started) {
-        Work();
-        wait->Busy.store(false);
-    }
-    while (wait->Busy.load()) {
-        WaitForSingleObject(wait->Done, kWaitPauseMs);
-        Application->ProcessMessages();
-    }
-    if (wait->Done != nullptr) CloseHandle(wait->Done);
 }
 
 }  // namespace
@@ -178,7 +148,7 @@ void TSetupClipWindow::PickUpSubtitle(TClipInfo* Clip, const String& FileName) {
 // run on a worker; the window goes on repainting and the progress window moving meanwhile.
 TClipInfo* TSetupClipWindow::CreateClipFromFile(const String& FileName) {
     TFileReading reading;
-    RunAside([&reading, &FileName] { reading = ReadFileWithLibrary(FileName); });
+    WorkAside::Run([&reading, &FileName] { reading = ReadFileWithLibrary(FileName); });
     TClipInfo* clip = nullptr;
     if (reading.Usable) {
         try {

@@ -11,6 +11,7 @@
 #include "core/MediaLibrary.h"
 #include "core/Pubfunction.h"
 #include "forms/Progress_Window.h"
+#include "model/ClipRow.h"
 #include "model/CustomClass.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -153,6 +154,50 @@ TEST_F(SetupClipSlowReadTest, TheWindowStaysOpenWhileAFileIsRead) {
     EXPECT_TRUE(w->GetVisible());
     ASSERT_EQ(ClipInfo.size(), 2u);
     EXPECT_EQ(w->SelectedClip(), ClipInfo[0]);
+}
+
+// Choosing another clip while the preview still reads the first one's picture: the library lets
+// that read finish before the preview ends, and the window goes on repainting meanwhile.
+TEST_F(SetupClipSlowReadTest, TheWindowRepaintsWhileThePreviewOfTheLastClipEnds) {
+    TSetupClipWindow* w = SetupClipWindow;
+    w->SetBuilderMode();
+    w->Show();
+    ask.AnswerFiles({Clips()["one.mpg"], Clips()["two.mpg"]});
+    testing_vcl::Click(w->suiImageButton_AddFile);
+    ASSERT_EQ(ClipInfo.size(), 2u);
+    ASSERT_EQ(w->SelectedClip(), ClipInfo[0]);
+
+    auto* spot = new TPaintBox(w);
+    spot->SetParent(w);
+    spot->SetBounds(700, 40, 8, 8);
+    int paints = 0;
+    spot->OnPaint = [&](TObject*) { ++paints; };
+    bool choosing = false;
+    int ticksWhileChoosing = 0;
+    int paintsWhileChoosing = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(20);
+    timer.OnTimer = [&](TObject*) {
+        if (!choosing) return;
+        ++ticksWhileChoosing;
+        paintsWhileChoosing = paints;
+        spot->Invalidate();
+    };
+
+    // The first clip's preview seeks to its start, then the second clip is chosen at once.
+    w->suiEdit_Start->SetText("00:00:03");  // a clip this short starts at 0 whatever is typed
+    testing_vcl::Click(w->suiImageButton_ConfirmStart);
+    ASSERT_TRUE(w->IsSeeking());
+    choosing = true;
+    paints = 0;
+    testing_vcl::Click(ClipInfo[1]->ListRow);
+    choosing = false;
+    timer.SetEnabled(false);
+
+    EXPECT_EQ(w->SelectedClip(), ClipInfo[1]);
+    EXPECT_FALSE(w->IsSeeking());
+    EXPECT_GE(ticksWhileChoosing, 3);
+    EXPECT_GE(paintsWhileChoosing, 2);
 }
 
 }  // namespace
