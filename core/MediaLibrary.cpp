@@ -51,12 +51,6 @@ bool TMediaLibrary::SetNextFrameTime(int Second) {
     return true;
 }
 
-bool TMediaLibrary::UnInitGrabber() {
-    if (!Entries().UnInit) return false;
-    Entries().UnInit();
-    return true;
-}
-
 TFrameGrabberClient::TFrameGrabberClient() : m_watchdog(std::make_unique<TTimer>(nullptr)) {
     m_watchdog->SetEnabled(false);
     m_watchdog->OnTimer = [this](TObject*) { GiveUp(); };

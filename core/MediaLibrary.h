@@ -76,8 +76,8 @@ public:
     // The grabber's requests; each is answered by its message. False when not bound.
     bool InitGrabber(HWND Window, const String& Path, int StartSecond);
     bool SetNextFrameTime(int Second);
-    bool UnInitGrabber();
-    // The end-of-run entry itself (null when not bound), for a call that may outlive this binding.
+    // The grabber's end-of-run request, answered by its message; null when not bound. The entry
+    // itself, for a call that may outlive this binding.
     using TUnInitEntry = int (*)();
     TUnInitEntry UnInitEntry() const { return Entries().UnInit; }
     // Forgets the module without freeing it: a worker of the library may still run its code.
