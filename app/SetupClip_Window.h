@@ -5,7 +5,10 @@
 //   snapshots frames, watches the disc-size bar, and goes on with Next. Closing the window
 //   discards the clip list.
 //
-// The list half lives in SetupClip_Window.cpp, the trim, preview, snapshot and disc-size half in
+// One file per role: the window as a whole, its modes and the way on in SetupClip_Window.cpp; its
+// controls in SetupClip_WindowControls.cpp; adding files in SetupClip_WindowAdding.cpp; the list,
+// selection and order in SetupClip_WindowList.cpp; the rows' popup and subtitle icons in
+// SetupClip_WindowRowMenu.cpp; the trim, preview, snapshot and disc size in
 // SetupClip_WindowTrim.cpp. The preview's frame grabber is the shared TFrameGrabberClient: its
 // requests return at once and its answers come back through OnMessage.
 #pragma once
@@ -86,12 +89,22 @@ class TSetupClipWindow : public TForm {
     // let go first) and this window closes instead of coming back.
     void CloseDiscardingProject();
 
-    // ---- form and list (SetupClip_Window.cpp) ----
+    // ---- the window as a whole and the way on (SetupClip_Window.cpp) ----
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void suiImageButton_MenuClick(TObject* Sender);
+    void suiImageButton_OptionClick(TObject* Sender);
+    void suiImageButton_CloseClick(TObject* Sender);
+    void ResetForMode();
+
+    // ---- adding (SetupClip_WindowAdding.cpp) ----
     void suiImageButton_AddFileClick(TObject* Sender);
+    void AddFiles();
+    TClipInfo* CreateClipFromFile(const String& FileName);
+
+    // ---- the list (SetupClip_WindowList.cpp) ----
     void suiImageButton_RemoveFileClick(TObject* Sender);
     void suiImageButton_UpClick(TObject* Sender);
     void suiImageButton_DownClick(TObject* Sender);
@@ -99,15 +112,7 @@ class TSetupClipWindow : public TForm {
     void suiImageButton_InfoBarMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void suiImageButton_InfoBarMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void CheckBox_AddLetterBoxClick(TObject* Sender);
-    void suiImageButton_MenuClick(TObject* Sender);
-    void suiImageButton_OptionClick(TObject* Sender);
-    void suiImageButton_CloseClick(TObject* Sender);
     void ClipRowClick(TObject* Sender);
-    void ClipRowMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void SrtIconClick(TObject* Sender);
-
-    void AddFiles();
-    TClipInfo* CreateClipFromFile(const String& FileName);
     void AddClipRow(TClipInfo* Clip);
     void LayoutClipRows();
     void ScrollClipList();
@@ -117,10 +122,13 @@ class TSetupClipWindow : public TForm {
     void MoveClipDown();
     void MoveClipToTop();
     void MoveClipToBottom();
+
+    // ---- the rows' popup and subtitle icons (SetupClip_WindowRowMenu.cpp) ----
+    void ClipRowMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SrtIconClick(TObject* Sender);
     bool BuildClipPopupMenu();
     void ClipPopupItemClick(TObject* Item);
     void EditClipSubtitle(TClipInfo* Clip);
-    void ResetForMode();
 
     // ---- trim, preview, snapshot, disc size (SetupClip_WindowTrim.cpp) ----
     void StartHandleMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -165,7 +173,7 @@ class TSetupClipWindow : public TForm {
     bool IsSeeking() const;
 
 private:
-    // ---- construction ----
+    // ---- construction (SetupClip_WindowControls.cpp) ----
     void CreateComponents();
     void CreateControls();
     void ShapeListControls();
@@ -178,7 +186,8 @@ private:
     void LoadSkin();
     void InstallHandlers();
 
-    // ---- list ----
+    // ---- the window, the list and adding ----
+    static int TrimmedLength(const TClipInfo* Clip);
     // Files are being added, or the grabber's end is awaited: commands are refused.
     bool Busy() const;
     int SelectedIndex() const;
@@ -192,7 +201,7 @@ private:
     // totals are summed again.
     void DropStaleSelection();
     void ShowMenuDesigner();
-    TClipInfo* ReadClip(TMediaLibrary& Library, const String& FileName);
+    TClipInfo* MakeClip(const String& FileName, const TMediaInfoRecord& Record, std::unique_ptr<TBitmap> Frame);
     void PickUpSubtitle(TClipInfo* Clip, const String& FileName);
 
     // ---- trim and preview ----

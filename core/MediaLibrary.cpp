@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WorkAside.h"
 #include "platform/vcl/Forms.h"
 
 std::unique_ptr<TMediaLibrary> TMediaLibrary::Load(TMediaEntries Entries) {
@@ -47,12 +48,6 @@ bool TMediaLibrary::InitGrabber(HWND Window, const String& Path, int StartSecond
 bool TMediaLibrary::SetNextFrameTime(int Second) {
     if (!Entries().SetNextFrameTime) return false;
     Entries().SetNextFrameTime(Second);
-    return true;
-}
-
-bool TMediaLibrary::UnInitGrabber() {
-    if (!Entries().UnInit) return false;
-    Entries().UnInit();
     return true;
 }
 
@@ -148,7 +143,7 @@ void TFrameGrabberClient::Unload() {
     // Without a run there is nothing to wait for; with one, its end is waited for. The library
     // answers what is still open first, then the end.
     if (wasRunning) {
-        int number = Send(WM_MEDIA_UNINIT_DONE, true, [&] { return m_library->UnInitGrabber(); });
+        int number = Send(WM_MEDIA_UNINIT_DONE, true, [&] { return EndRunAside(); });
         if (number != 0) WaitFor(number);
     }
     if (m_library) {   // a time-out gave it up already
@@ -157,6 +152,17 @@ void TFrameGrabberClient::Unload() {
         m_library.reset();
     }
     m_unloading = false;
+}
+
+// The library's end of a run lets the picture it is reading finish first, which on a large file
+// or a slow disk takes long: it is called on a worker while the messages flow. The call is made
+// through the entry itself, not through the binding, which a time-out may give up meanwhile
+// (the module stays loaded then).
+bool TFrameGrabberClient::EndRunAside() {
+    const auto unInit = m_library->UnInitEntry();
+    if (unInit == nullptr) return false;
+    WorkAside::Run([unInit] { unInit(); });
+    return true;
 }
 
 void TFrameGrabberClient::EndRun() {

@@ -76,7 +76,10 @@ public:
     // The grabber's requests; each is answered by its message. False when not bound.
     bool InitGrabber(HWND Window, const String& Path, int StartSecond);
     bool SetNextFrameTime(int Second);
-    bool UnInitGrabber();
+    // The grabber's end-of-run request, answered by its message; null when not bound. The entry
+    // itself, for a call that may outlive this binding.
+    using TUnInitEntry = int (*)();
+    TUnInitEntry UnInitEntry() const { return Entries().UnInit; }
     // Forgets the module without freeing it: a worker of the library may still run its code.
     void Abandon() { m_binding->Abandon(); }
 
@@ -158,6 +161,7 @@ private:
     int Send(UINT Answer, bool Waited, const std::function<bool()>& Call);
     bool WaitFor(int Number);
     void EndRun();
+    bool EndRunAside();
     void GiveUp();
     void ArmWatchdog();
     void OpenWindow();

@@ -1,0 +1,163 @@
+// The clip list editor's adding of files: each chosen file's information and first picture
+// read through the media library, its clip made and its row added.
+#include "app/SetupClip_Window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "forms/NameRefusal.h"
+#include "forms/Progress_Window.h"
+#include "core/Language.h"
+#include "core/Pubfunction.h"
+#include "core/WorkAside.h"
+#include "model/CustomClass.h"
+#include "model/ClipRow.h"
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+constexpr int kFewFilesForSubtitles = 3;  // fewer chosen files than this pick up ".srt" files
+constexpr int kLargestSide = 8192;
+
+// A clip the editor can work with: a size the picture arithmetic can divide by.
+bool UsableSize(const TMediaInfoRecord& Record) {
+    return Record.Width() >= 1 && Record.Width() <= kLargestSide && Record.Height() >= 1 && Record.Height() <= kLargestSide;
+}
+
+float WordAsFloat(std::int32_t Word) {
+    float f = 0;
+    static_assert(sizeof f == sizeof Word);
+    std::memcpy(&f, &Word, sizeof f);
+    return f;
+}
+
+TBitmap* BlackFrame(int Width, int Height) {
+    auto* frame = new TBitmap(std::max(Width, 1), std::max(Height, 1), pf24bit);
+    frame->GetCanvas()->GetBrush()->SetColor(clBlack);
+    frame->GetCanvas()->FillRect(TRect(0, 0, frame->GetWidth(), frame->GetHeight()));
+    return frame;
+}
+
+// What the library told of one file.
+struct TFileReading {
+    bool Usable = false;              // a clip the editor can work with
+    TMediaInfoRecord Record;
+    std::unique_ptr<TBitmap> Frame;   // the first picture; null when none could be decoded
+};
+
+// The library's calls for one file, on whatever thread: nothing here touches a window.
+TFileReading ReadFileWithLibrary(const String& FileName) {
+    TFileReading reading;
+    try {
+        const std::unique_ptr<TMediaLibrary> library = TMediaLibrary::Load(TMediaEntries::Information);
+        if (!library || library->GetFileInfo(FileName, reading.Record) == -1 || !UsableSize(reading.Record)) return reading;
+        reading.Usable = true;
+        // A first-picture call that raised leaves the clip a black picture, as one that failed.
+        try {
+            reading.Frame.reset(library->GetFrame(reading.Record.Width(), reading.Record.Height(), "2.bmp"));
+        } catch (...) {
+            reading.Frame.reset();
+        }
+    } catch (...) {
+        // Nothing may leave a worker; a call that raised reads as a file that is not supported.
+        reading.Usable = false;
+    }
+    return reading;
+}
+
+}  // namespace
+
+// ---- adding -------------------------------------------------------------------------------------
+
+void TSetupClipWindow::suiImageButton_AddFileClick(TObject*) { AddFiles(); }
+
+void TSetupClipWindow::AddFiles() {
+    if (Busy()) return;
+    OpenDialog->SetFileName("");
+    OpenDialog->SetFilter(OpenDialogFilter);
+    if (!OpenDialog->Execute()) return;
+    SetCurrentDir(ExePath);
+    UnloadFrameGrabber();
+    Update();
+    std::vector<String> rejected;
+    std::vector<String> files;
+    for (int i = 0; i < OpenDialog->GetFiles()->Count(); ++i) files.push_back(OpenDialog->GetFiles()->Strings(i));
+    if (files.empty() && !OpenDialog->GetFileName().empty()) files.push_back(OpenDialog->GetFileName());
+    files = KeepUsableNames(files);
+    i_ChosenFileCount = static_cast<int>(files.size());
+    b_Busy = true;
+    // Each file still loads and frees the library; held for the batch, it stays in memory in
+    // between instead of being mapped and relocated again for every file.
+    const std::unique_ptr<TMediaLibrary> heldForBatch = TMediaLibrary::Load(TMediaEntries::Information);
+    if (files.size() > 1) {
+        ProgressWindow = new TProgressWindow(this);
+        ProgressWindow->Start(static_cast<int>(files.size()), Language::kMsgAddingClips);
+    }
+    for (const String& file : files) {
+        TClipInfo* clip = CreateClipFromFile(file);
+        if (clip == nullptr) rejected.push_back(file);
+        else if (SelectedRow == nullptr) SelectClip(clip->ListRow);
+        if (ProgressWindow != nullptr) ProgressWindow->StepIt();
+    }
+    if (ProgressWindow != nullptr) {
+        ProgressWindow->Close();
+        TObject::FreeAndNil(ProgressWindow);
+    }
+    Update();
+    b_Busy = false;
+    ReportAddedFiles(rejected, static_cast<int>(files.size()));
+}
+
+void TSetupClipWindow::ReportAddedFiles(const std::vector<String>& Rejected, int Chosen) {
+    if (!Rejected.empty() && Chosen > 1) {
+        String text = Language::GetMessageText(Language::kMsgUnsupportedFiles);
+        for (const String& name : Rejected) text += name + "\n";
+        MessageDlg(text, mtInformation, TMsgDlgButtons{mbOK});
+    }
+    if (!CheckDiscSize() && b_BuilderMode)
+        MessageDlg(Language::GetMessageText(i_DVDType == 0 ? Language::kMsgOverDvd5 : Language::kMsgOverDvd9),
+                   mtInformation, TMsgDlgButtons{mbOK});
+}
+
+// A clip of the file the library read: its information and its first picture. A first picture
+// that could not be decoded leaves a black one, so the clip still gets its thumbnail, tile and
+// title button.
+TClipInfo* TSetupClipWindow::MakeClip(const String& FileName, const TMediaInfoRecord& Record, std::unique_ptr<TBitmap> Frame) {
+    auto clip = std::make_unique<TClipInfo>();
+    clip->SetFileName(FileName);
+    const auto& w = Record.Words;
+    clip->SetMediaInfo(w[0], WordAsFloat(w[1]), WordAsFloat(w[2]), w[3], w[4], w[5], w[6], w[7], WordAsFloat(w[8]), w[9]);
+    clip->SetSubtitleFile("");
+    PickUpSubtitle(clip.get(), FileName);
+    if (!Frame) Frame.reset(BlackFrame(clip->i_DisplayWidth, clip->i_DisplayHeight));
+    clip->SetPicture(Frame.get());
+    clip->b_AddLetterBox = CheckBox_AddLetterBox->GetChecked();
+    clip->RefreshListRow();
+    return clip.release();
+}
+
+void TSetupClipWindow::PickUpSubtitle(TClipInfo* Clip, const String& FileName) {
+    if (!b_BuilderMode || i_ChosenFileCount >= kFewFilesForSubtitles) return;
+    // "Film.SRT" beside "Film.mpg" is its subtitle as much as "Film.srt" is.
+    const String srt = Pubfunction::FindIgnoringCase(ChangeFileExt(FileName, ".srt"), Pubfunction::TEntryKind::File);
+    if (!srt.empty()) Clip->SetSubtitleFile(srt);
+}
+
+// The library's calls, which read the file and may take long on a large file or a slow disk,
+// run on a worker; the window goes on repainting and the progress window moving meanwhile.
+TClipInfo* TSetupClipWindow::CreateClipFromFile(const String& FileName) {
+    TFileReading reading;
+    WorkAside::Run([&reading, &FileName] { reading = ReadFileWithLibrary(FileName); });
+    TClipInfo* clip = nullptr;
+    if (reading.Usable) {
+        try {
+            clip = MakeClip(FileName, reading.Record, std::move(reading.Frame));
+        } catch (const std::exception&) {
+            clip = nullptr;
+        }
+    }
+    Update();
+    if (clip != nullptr) AddClipRow(clip);
+    return clip;
+}
