@@ -20,6 +20,5 @@ struct TBurnFolderProblem {
 TBurnFolderProblem CheckBurnFolder(const String& Folder);
 
 // The first entry inside Folder whose name the disc image cannot carry (not UTF-8 text, or a
-// control character in it), as it is
-// on disk; "" when there is none.
+// control character in it), as it is on disk; "" when there is none.
 String UnusableNameInFolder(const String& Folder);
