@@ -15,6 +15,7 @@
 #include "forms/FileChoice.h"
 #include "model/VobClip.h"
 #include "platform/vcl/SysUtils.h"
+#include "production/BurnFolderCheck.h"
 #include "productionwindows/Burn_Window.h"
 #include "productionwindows/Compiler_Window.h"
 
@@ -202,6 +203,12 @@ bool TSetupDVDFileWindow::LoadDVDFolder(const String& Folder) {
         if (SameText(ExtractFileName(ifos->Strings(i)), "VIDEO_TS.IFO")) hasManager = true;
     }
     if (!hasManager) return false;
+    // A name the disc image cannot carry is told now, naming the file, not after a disc was
+    // erased for it: the folder is dealt with, and not loaded.
+    if (const String unusable = UnusableNameInFolder(folder); !unusable.empty()) {
+        RefuseUnusableName(unusable);
+        return true;
+    }
 
     ClearGrid();
     Int64 total = 0;

@@ -55,7 +55,9 @@ class TSetupDVDFileWindow : public TForm {
 
     // ---- the page's operations ----
     void InitPage();
-    // False when the folder is no complete DVD structure; nothing has changed then.
+    // False when the folder is no complete DVD structure; nothing has changed then. A DVD folder
+    // holding a name the disc image cannot carry is refused with a box naming it (true: dealt
+    // with, yet not loaded).
     bool LoadDVDFolder(const String& Folder);
     void AddVobsFromFolder(const String& Folder);
     void AddVobFile(const String& Path);

@@ -178,6 +178,13 @@ enum TMessageId : int {
     kMsgUnusableName = 230,                 // "This name can not be used: it is not UTF-8 text, or it holds control ch..."
     kMsgWorkFolderNotPrivate = 231,         // "The work folder is not yours alone (another user owns it or may write i..."
     kMsgBurnerInUse = 240,                  // "The burner is in use by another program (a disc the desktop mounted..."
+    // Why the burn refused a DVD folder or failed after it started (the drive's own words go to
+    // the log): 241 to 245.
+    kMsgBurnLinkLeadsOut = 241,             // "This link leads out of the DVD folder (or nowhere), the folder is n..."
+    kMsgBurnFolderNotPrivate = 242,         // "Another user can change this folder, so the disc could hold other f..."
+    kMsgBurnImageFailed = 243,              // "The DVD folder could not be made into a disc image, the disc was no..."
+    kMsgBurnerNotReady = 244,               // "The burner could not start writing, the disc was not written. The l..."
+    kMsgDiscNotWritten = 245,               // "The disc could not be written. The log tells why."
     kMsgSettingsNotRead = 260,              // "The settings could not be read from "
     kMsgSettingsLeftAlone = 261,            // "The program runs with its default settings and leaves the file as i..."
     kMsgMegabytes = 262,                    // "MB"

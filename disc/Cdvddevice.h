@@ -47,6 +47,10 @@ struct TEraseParams {
 
 enum class TAccessMode : std::uint32_t { ScsiAddress = 0, DeviceName = 1 };
 
+// Where a burn failed: making the DVD-Video image of the folder, readying the drive before any
+// write, or writing the disc.
+enum class TBurnFailure { None, Image, Drive, Write };
+
 // Offsets into the SDK's records.
 constexpr std::size_t TOC_IS_VALID = 0, TOC_IS_DVD = 1, TOC_SESSIONS = 9, TOC_TRACKS = 10;
 constexpr std::size_t TOC_FIRST_ENTRY = 12, TOC_ENTRY_BYTES = 34, TOC_ENTRY_ADDRESS = 10;
@@ -136,6 +140,12 @@ public:
     // Why the last BurnDVDVideo failed, in the burning library's words; "" after a success or
     // when the library said nothing.
     const std::string& GetBurnFailure() const { return m_BurnFailure; }
+    // Where the last BurnDVDVideo failed; None after a success or a cancel.
+    TBurnFailure GetBurnFailureKind() const { return m_BurnFailureKind; }
+    // The bytes the inserted disc takes once erased: an overwritable disc counts what it holds as
+    // free already; a closed sequential one says nothing of its room beyond what it holds, so a
+    // DVD-RW's own capacity stands in.
+    static double WholeCapacity(std::uint32_t mediaType, double usedBytes, double freeBytes);
     // Before a burn starts: a cancel of an earlier one is forgotten.
     void ForgetBurnCancel();
     static void DVDVideoBurnCallback(std::uint32_t code, void* context, void* first, void* second);
@@ -201,6 +211,7 @@ private:
     StarBurnGrabber* m_Grabber = nullptr;
     std::atomic<bool> m_CancelBurn{false};
     std::string m_BurnFailure;
+    TBurnFailure m_BurnFailureKind = TBurnFailure::None;
     std::mutex m_WritingLock;                    // guards the next member against a cancel
     StarBurnGrabber* m_WritingGrabber = nullptr;   // the grabber of the running write
     bool m_Held = false;   // Lock took the drive until Release

@@ -4,6 +4,7 @@
 #include "disc/Log.h"
 #include "disc/StarBurnSdk.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -43,6 +44,7 @@ void StatusError(const char* text) {
 
 bool CDevice::BurnDVDVideo(TBurnParams& params, const char* folder) {
     m_BurnFailure.clear();
+    m_BurnFailureKind = TBurnFailure::None;
     lastStatusError.clear();
     bool ok = BurnFolder(params, folder);
     // The drive's (or the image's) own words, kept for the person: later calls overwrite the text.
@@ -63,6 +65,7 @@ bool CDevice::BurnFolder(TBurnParams& params, const char* folder) {
     if (m_LastResult != STARBURN_OK || !video) {
         LogFailure("\n\nCDevice::BurnDVDVideo(): StarBurn_DVDVideo_Create(), ");
         StatusError("Creating DVD-Video file system failed!");
+        m_BurnFailureKind = TBurnFailure::Image;
         return false;
     }
     bool ok = BurnSteps(params, video);
@@ -72,7 +75,10 @@ bool CDevice::BurnFolder(TBurnParams& params, const char* folder) {
 
 // One step after the other; a step that fails ends the burn (BUP, speed and OPC only warn).
 bool CDevice::BurnSteps(TBurnParams& params, StarBurnDVDVideo* video) {
-    if (!GrabForBurn() || !ProbeTrackAtOnce()) return false;
+    if (!GrabForBurn() || !ProbeTrackAtOnce()) {
+        m_BurnFailureKind = TBurnFailure::Drive;
+        return false;
+    }
     LogImageSize(video);
     EnableUnderrunProtection();
     ApplyBurnSpeed(params);
@@ -242,6 +248,10 @@ bool CDevice::WriteTree(const TBurnParams& params, StarBurnDVDVideo* video) {
     if (!written) {
         LogFailure("\n\nCDevice::BurnDVDVideo(): StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree() failed, ");
         StatusError("Burning Error!");
+        // The image's maker failing mid-stream is the folder's fault, not the disc's; a cancel is
+        // no failure at all.
+        if (!m_CancelBurn.load())
+            m_BurnFailureKind = m_LastResult == STARBURN_EXCEPTION_FILE_SYSTEM ? TBurnFailure::Image : TBurnFailure::Write;
     }
     return written;
 }
@@ -253,6 +263,7 @@ bool CDevice::CloseSession(const TBurnParams& params) {
     if (!OnGrabber(&StarBurnApi::StarBurn_CdvdBurnerGrabber_CloseSession)) {
         LogFailure("\n\nCDevice::BurnDVDVideo(): StarBurn_CdvdBurnerGrabber_CloseSession() failed, ");
         StatusError("Close Session Error!");
+        m_BurnFailureKind = TBurnFailure::Write;
         return false;
     }
     Trace("CDevice::BurnDVDVideo():StarBurn_CdvdBurnerGrabber_CloseSession(): Close session success! ");
@@ -310,6 +321,14 @@ void CDevice::OnBurnEvent(std::uint32_t code, void* first, void* second) {
         case STARBURN_CN_DVDRW_QUICK_FORMAT_END: Trace("CDevice::DVDVideoBurnCallback(): DVDRW_QUICK_FORMAT_END\n"); break;
         default: break;
     }
+}
+
+double CDevice::WholeCapacity(std::uint32_t mediaType, double usedBytes, double freeBytes) {
+    // A single-layer DVD-RW: 2,298,496 blocks.
+    constexpr double kDvdRwBytes = 2298496.0 * BLOCK_BYTES;
+    if (IsOverwritable(mediaType)) return freeBytes;
+    if (freeBytes <= 0 && mediaType == STARBURN_MEDIA_DVDRW_SEQUENTIAL) return std::max(usedBytes, kDvdRwBytes);
+    return usedBytes + freeBytes;
 }
 
 // ---- erasing --------------------------------------------------------------------------------

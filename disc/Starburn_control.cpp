@@ -1,5 +1,6 @@
 #include "disc/Starburn_control.h"
 
+#include "disc/StarBurnSdk.h"
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ struct Facade {
     CDevice* burning = nullptr;   // the device of the running burn
     bool burnCancelled = false;   // the last burn was cancelled
     std::string burnFailure;      // why the last burn failed, as the drive said
+    TBurnFailure burnFailureKind = TBurnFailure::None;
+    std::string folderCheck;      // why the last CheckDVDFolder refused, as the module said
     bool currentInUse = false;    // the last SelectDevice found the drive held by another program
     std::atomic<int> lastResult{0};
     std::string dvdFolder;
@@ -152,6 +155,24 @@ void BurnThread(CDevice* device, std::string folder) {
     bool ok = device->BurnDVDVideo(s.burnParams, folder.c_str());
     s.lastResult = ok ? 1 : 0;
     Post(BURNER_NOTIFY_BURN_DONE, ok ? 1 : 0);
+    EndOperation();
+}
+
+// The image is made and thrown away: nothing is written but the module's own work files.
+void FolderCheckThread(std::string folder) {
+    auto& s = State();
+    const StarBurnApi* sdk = StarBurnSdk();
+    char text[STARBURN_TEXT_SIZE] = {};
+    std::uint32_t status = 0;
+    StarBurnDVDVideo* video = nullptr;
+    const std::uint32_t result =
+        sdk ? sdk->StarBurn_DVDVideo_Create(&video, folder.c_str(), 1, text, sizeof text, &status, "DVD_Disc",
+                                            "Tamberlo", "Plenorix", 2007, 7, 1, 0, 0, 0, 0)
+            : STARBURN_EXCEPTION_GENERIC;
+    if (video) sdk->StarBurn_DVDVideo_Destroy(&video);
+    text[sizeof text - 1] = '\0';
+    s.folderCheck = result == STARBURN_OK ? "" : (text[0] ? text : "the burning module is not loaded");
+    s.lastResult = result == STARBURN_OK ? 1 : 0;
     EndOperation();
 }
 
@@ -293,6 +314,7 @@ int SelectDevice(int index) {
     if (!IsBurnerBusy()) {
         s.burnCancelled = false;
         s.burnFailure.clear();
+        s.burnFailureKind = TBurnFailure::None;
     }
     if (!device) return SELECT_DEVICE_FAILED;
     TDriveJob job(device);
@@ -324,6 +346,37 @@ std::int64_t GetFolderSize(const std::string& folder) {
     return SizeOfTree(Win32_LocalPath(path));
 }
 
+bool CheckDVDFolder(const std::string& folder) {
+    auto& s = State();
+    s.folderCheck.clear();
+    std::string path = folder;
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    if (!BeginOperation()) {
+        s.folderCheck = "the burner is busy";
+        return false;
+    }
+    try {
+        s.worker = std::thread(FolderCheckThread, Win32_LocalPath(path));
+    } catch (const std::system_error&) {
+        EndOperation();
+        s.folderCheck = "no thread for the check";
+        return false;
+    }
+    WaitWhileBusy();
+    JoinWorkers();
+    return s.lastResult != 0;
+}
+
+std::string GetFolderCheckText() { return State().folderCheck; }
+
+double GetDiscCapacityBytes() {
+    CDevice* device = Idle();
+    if (!device) return 0;
+    TDriveJob job(device);
+    device->RefreshMediaInfo();
+    return CDevice::WholeCapacity(device->GetMediaType(), device->GetUsedSize(), device->GetFreeSize());
+}
+
 double GetDiscFreeBytes() {
     CDevice* device = Idle();
     if (!device) return 0;
@@ -351,6 +404,7 @@ bool BurnDVD() {
     CDevice* device = s.current;
     s.burnCancelled = false;
     s.burnFailure.clear();
+    s.burnFailureKind = TBurnFailure::None;
     if (!device || !BeginOperation()) return false;
     s.burnParams.SendOPC = 1;
     s.burnParams.TestWrite = 0;
@@ -371,7 +425,10 @@ bool BurnDVD() {
     JoinWorkers();   // both have posted their last message now
     s.burning = nullptr;
     s.burnCancelled = s.lastResult == 0 && device->WasBurnCancelled();
-    if (s.lastResult == 0 && !s.burnCancelled) s.burnFailure = device->GetBurnFailure();
+    if (s.lastResult == 0 && !s.burnCancelled) {
+        s.burnFailure = device->GetBurnFailure();
+        s.burnFailureKind = device->GetBurnFailureKind();
+    }
     device->Release();
     return s.lastResult != 0;
 }
@@ -388,6 +445,8 @@ bool IsBurnRunning() { return State().burning != nullptr; }
 bool WasBurnCancelled() { return State().burnCancelled; }
 
 std::string GetBurnFailureText() { return State().burnFailure; }
+
+TBurnFailure GetBurnFailureKind() { return State().burnFailureKind; }
 
 bool EraseDisc() {
     auto& s = State();

@@ -45,7 +45,15 @@ int SelectDevice(int index);
 // The last SelectDevice failed because another program holds the drive (a mounted disc).
 bool WasDeviceInUse();
 std::int64_t GetFolderSize(const std::string& folder);
+// Before anything on a disc is touched: the module makes the folder's DVD-Video image as a burn
+// would (its own checks and its image maker's dry run) and throws it away, on a worker while the
+// caller's messages flow. False when it could not, GetFolderCheckText saying why in the module's
+// words.
+bool CheckDVDFolder(const std::string& folder);
+std::string GetFolderCheckText();
 double GetDiscFreeBytes();
+// The bytes the current device's disc takes once erased (CDevice::WholeCapacity).
+double GetDiscCapacityBytes();
 // An index outside the current write speeds is clamped to the nearest entry.
 void SetBurnSpeed(int index);
 // Burns the folder of the last GetFolderSize as "DVD_Disc"; returns after the last notification.
@@ -60,6 +68,8 @@ bool WasBurnCancelled();
 // Why the last BurnDVD failed, in the drive's words; "" after a success, a cancel, or a failure
 // that gave no words.
 std::string GetBurnFailureText();
+// Where the last BurnDVD failed; None after a success or a cancel.
+TBurnFailure GetBurnFailureKind();
 // Erases at the highest write speed; false when there is none or an operation is running.
 bool EraseDisc();
 bool EjectDisc();

@@ -2,6 +2,8 @@
 // not blank erased and another disc asked for when this one cannot take the folder.
 #include "production/ProductionRun.h"
 
+#include "production/BurnFolderCheck.h"
+
 #include "core/Language.h"
 #include "disc/Starburn_control.h"
 #include "platform/vcl/Forms.h"
@@ -16,6 +18,18 @@ constexpr std::int64_t kBurnHeadroomBytes = 52428800;
 enum TBurnFolderResult : int { kBurnFailed = 0, kBurnt = 1, kNotBlank = 2, kBadMedia = 3, kTooSmall = 4, kBurnStopped = 5 };
 
 String Text(int Message) { return Language::GetMessageText(Message); }
+
+// What the person is told of a burn that failed once it had started: where it failed, in their
+// language. A burn that never got going is the burning process that could not be made.
+String BurnFailureText(TBurnFailure Where, const String& Reason) {
+    switch (Where) {
+        case TBurnFailure::Image: return Text(Language::kMsgBurnImageFailed);
+        case TBurnFailure::Drive: return Text(Language::kMsgBurnerNotReady);
+        case TBurnFailure::Write: return Text(Language::kMsgDiscNotWritten);
+        case TBurnFailure::None: break;
+    }
+    return Text(Language::kMsgCannotCreateBurning) + Reason;
+}
 
 // What a written disc in the current drive holds, as far as the drive tells: its type, its label
 // and the megabytes used ("DVD+RW \"HOLIDAY\" -- 812.50 MB").
@@ -43,7 +57,8 @@ int TProductionRun::BurnFolder(const String& Folder, int Drive, int Speed) {
             if (WasDeviceInUse()) m_host.Log(Text(Language::kMsgBurnerInUse));
             m_host.TellBurnFailure(Language::kMsgUnknownBurner);
             return kBurnFailed;
-        case SELECT_DEVICE_NOT_BLANK: return kNotBlank;
+        // Nothing on a disc is erased for a folder it cannot take whole.
+        case SELECT_DEVICE_NOT_BLANK: return FitsWholeDisc(Folder) ? kNotBlank : kTooSmall;
         case SELECT_DEVICE_BAD_MEDIA: return kBadMedia;
         default: break;
     }
@@ -63,15 +78,42 @@ int TProductionRun::BurnFolder(const String& Folder, int Drive, int Speed) {
     return kBurnFailed;
 }
 
-// A burn that failed on the way names why, in the log and in a box.
+bool TProductionRun::FitsWholeDisc(const String& Folder) {
+    return static_cast<double>(GetFolderSize(Folder) + kBurnHeadroomBytes) <= GetDiscCapacityBytes();
+}
+
+// A burn that failed on the way: the drive's (or the image maker's) own words go to the log, the
+// box says where it failed.
 void TProductionRun::TellBurnProblem(const String& Reason) {
     if (!Reason.empty()) m_host.Log(Text(Language::kMsgReason) + Reason);
-    m_host.TellBurnProblem(Text(Language::kMsgCannotCreateBurning) + Reason);
+    m_host.TellBurnProblem(BurnFailureText(GetBurnFailureKind(), Reason));
+}
+
+// What refuses the folder before the first disc is looked at: a name the image cannot carry, a
+// link leading out, a folder another user can change. A missing folder is the burn's own first
+// check.
+bool TProductionRun::FolderBurnable(const String& Folder) {
+    if (Folder.empty() || !DirectoryExists(Folder)) return true;
+    const TBurnFolderProblem problem = CheckBurnFolder(Folder);
+    if (!problem.Refused()) return true;
+    m_host.Log(Text(problem.Message) + problem.Path);
+    m_host.TellBurnProblem(Text(problem.Message) + problem.Path);
+    return false;
+}
+
+// Before a disc's data is erased for the folder: the image made as the burn will make it (the
+// module's own checks and its maker's dry run) and thrown away. Its words go to the log.
+bool TProductionRun::ImageCanBeMade(const String& Folder) {
+    if (CheckDVDFolder(Folder)) return true;
+    m_host.Log(Text(Language::kMsgReason) + GetFolderCheckText());
+    m_host.TellBurnProblem(Text(Language::kMsgBurnImageFailed));
+    return false;
 }
 
 // One round per disc examined: a disc swapped or erased is examined anew by the next round. The
 // user is asked once per disc before its data is erased; No ends the run with nothing burnt.
 TStepEnd TProductionRun::BurnDisc(const String& Folder, int Drive, int Speed) {
+    if (!FolderBurnable(Folder)) return {kIdleBurnFailed};
     bool eraseAgreed = false;
     for (;;) {
         int question = Language::kMsgVideoSize;
@@ -80,6 +122,7 @@ TStepEnd TProductionRun::BurnDisc(const String& Folder, int Drive, int Speed) {
                 m_host.ShowBurnProgress(100);
                 return {};
             case kNotBlank: {
+                if (!eraseAgreed && !ImageCanBeMade(Folder)) return {kIdleBurnFailed};
                 if (!eraseAgreed && !UserAgreesToErase()) return {kIdleBurnCancelled};
                 eraseAgreed = true;
                 i_EraseCount += 1;

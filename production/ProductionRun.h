@@ -281,6 +281,10 @@ private:
     TProgramEnd RunAuthorThread();
     // burning
     int BurnFolder(const String& Folder, int Drive, int Speed);
+    bool FolderBurnable(const String& Folder);
+    bool ImageCanBeMade(const String& Folder);
+    // The folder with its headroom fits the disc in the drive once that disc is erased.
+    bool FitsWholeDisc(const String& Folder);
     bool TryAnotherDisc(int Message);
     void TellBurnProblem(const String& Reason);
     // A rewritable disc that holds data is erased only when the user says so.

@@ -5,6 +5,7 @@
 #include "disc/Starburn_control.h"
 #include "model/DiscSize.h"
 #include "platform/vcl/SysUtils.h"
+#include "production/BurnFolderCheck.h"
 #include "production/ClipConversion.h"
 
 namespace {
@@ -37,11 +38,18 @@ bool FitsOrGoesOn(const TRunParameters& P, TStepHost& Host) {
                          Text(Language::kMsgGoOnAnyway));
 }
 
-// A burn-only run's source: the DVD folder chosen is still there, or the clip list has VOBs.
+// A burn-only run's source: the DVD folder chosen is still there and nothing in it keeps it off a
+// disc (told before any question about the burner or the disc), or the clip list has VOBs.
 bool BurnSourceUsable(const TRunParameters& P, TStepHost& Host) {
     if (P.b_BurnFromFolder && !DirectoryExists(P.s_BurnFolder)) {
         Host.Inform(Text(Language::kMsgNoDvdFolderSelected));
         return false;
+    }
+    if (P.b_BurnFromFolder) {
+        if (const TBurnFolderProblem problem = CheckBurnFolder(P.s_BurnFolder); problem.Refused()) {
+            Host.Inform(Text(problem.Message) + problem.Path);
+            return false;
+        }
     }
     if (!P.b_BurnFromFolder && P.Clips.empty()) {
         Host.Inform(Text(Language::kMsgNoVobToAuthor));

@@ -34,6 +34,7 @@ struct StarBurnGrabber {
 
 // What genisoimage is run with to stream the image, and the image's exact size.
 struct StarBurnTree {
+    std::string videoFolder;   // the VIDEO_TS folder as checked, checked again before it streams
     std::vector<std::string> imageArguments;
     std::string errorFile;
     std::int64_t bytes = 0;

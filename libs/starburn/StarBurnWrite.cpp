@@ -135,7 +135,9 @@ std::string VideoFolderOf(const std::string& folder) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     fs::path video = name == "VIDEO_TS" ? given : given / "VIDEO_TS";
     if (!fs::is_directory(video, ec)) return "";
-    return fs::absolute(video, ec).string();
+    // The folder as it is found now: the image is made from the place that is checked, not from
+    // whatever a link on the way leads to later.
+    return fs::canonical(video, ec).string();
 }
 
 // Whether inner lies inside (or is) folder; both canonical.
@@ -164,14 +166,41 @@ std::string EntryProblem(const fs::directory_entry& entry, const fs::path& folde
     return "";
 }
 
+// Root can change anything anyway: a folder of root's or of this user's is theirs alone.
+bool OwnedByUs(const struct stat& st) { return st.st_uid == geteuid() || st.st_uid == 0; }
+bool WritableByOthers(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// What is burned must be what was checked: genisoimage reads the folder again as it streams, so
+// a folder another user can change (own it, write in it, or rename it away from a folder above
+// it) could have a checked file swapped for a link to one of this user's files meanwhile. A
+// sticky folder above (as /tmp) lets only the owner of an entry rename it; inside the video
+// folder even a sticky one lets others add links. "" when nobody else can change it.
+std::string ChangeableByOthers(const fs::path& folder) {
+    struct stat st {};
+    for (fs::path child = folder; child.has_parent_path() && child.parent_path() != child; child = child.parent_path()) {
+        struct stat above {}, entry {};
+        if (stat(child.parent_path().c_str(), &above) != 0 || lstat(child.c_str(), &entry) != 0 || !OwnedByUs(above) ||
+            (WritableByOthers(above) && !((above.st_mode & S_ISVTX) != 0 && OwnedByUs(entry))))
+            return "another user can change '" + child.parent_path().string() + "'";
+    }
+    if (lstat(folder.c_str(), &st) != 0 || !OwnedByUs(st) || WritableByOthers(st))
+        return "another user can change '" + folder.string() + "'";
+    return "";
+}
+
 // The first entry of the video folder that may not be burned, with why; "" when none.
 std::string FolderProblem(const std::string& videoFolder) {
     std::error_code ec;
     const fs::path folder = fs::canonical(videoFolder, ec);
     if (ec) return "'" + videoFolder + "' cannot be read: " + ec.message();
+    if (std::string problem = ChangeableByOthers(folder); !problem.empty()) return problem;
     // Links are looked at, never walked through: every entry reached lies inside the folder.
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string problem = EntryProblem(*it, folder);
+        struct stat st {};
+        if (problem.empty() && it->is_directory(ec) && !it->is_symlink(ec) &&
+            (lstat(it->path().c_str(), &st) != 0 || !OwnedByUs(st) || WritableByOthers(st)))
+            problem = "another user can change '" + it->path().string() + "'";
         if (!problem.empty()) return problem;
     }
     if (ec) return "'" + videoFolder + "' cannot be read: " + ec.message();
@@ -204,6 +233,7 @@ std::uint32_t PrepareImage(StarBurnDVDVideo& video, const std::string& videoFold
         reason = "genisoimage could not size the DVD-Video file system: " + LastLine(sizing.errors);
         return STARBURN_EXCEPTION_FILE_SYSTEM;
     }
+    video.tree.videoFolder = videoFolder;
     video.tree.imageArguments = args;
     video.tree.errorFile = errorFile;
     video.tree.bytes = blocks * kBlockBytes;
@@ -570,6 +600,9 @@ MODULE_EXPORT std::uint32_t StarBurn_CdvdBurnerGrabber_TrackAtOnceFromTree(StarB
     if (!drive) return result;
     if (!tree || tree->imageArguments.empty() || tree->bytes <= 0)
         return error.Fail(STARBURN_EXCEPTION_INVALID_PARAMETER, STARBURN_STATUS_INVALID_PARAMETER, "no file tree");
+    // The folder may have changed since it was sized: what streams now must pass as it did then.
+    if (std::string problem = FolderProblem(tree->videoFolder); !problem.empty())
+        return error.Fail(STARBURN_EXCEPTION_FILE_SYSTEM, 5, problem + ": the folder is not burned");
     ImageStream stream;
     stream.size = static_cast<off_t>(tree->bytes);
     int writer = StartImageWriter(tree->imageArguments, tree->errorFile, stream.fd);

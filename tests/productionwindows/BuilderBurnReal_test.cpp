@@ -193,7 +193,8 @@ std::vector<String> LogOf(TBuilderWindow& Window) {
 }
 
 // A drive that fails while it writes (/dev/full takes no byte): the run never says the burn
-// finished; the drive's reason comes in the log, before the result line, and in an error box.
+// finished; the drive's reason comes in the log, before the result line, and the error box says
+// in the person's words that the disc could not be written.
 TEST_F(productionFileDriveBurn, ADriveThatFailsMidWriteSaysWhyAndNeverFinish) {
     const std::string dvd = starburn_test::MakeDvdFolder(work_.Path());
     ASSERT_FALSE(dvd.empty()) << "ffmpeg or dvdauthor failed";
@@ -213,12 +214,12 @@ TEST_F(productionFileDriveBurn, ADriveThatFailsMidWriteSaysWhyAndNeverFinish) {
     for (const String& line : log) EXPECT_NE(line, "<<< Burn DVD disc finish");
     const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, "Can not create burning process! -- " + reason.substr(String("Reason: ").size()));
+    EXPECT_EQ(boxes[0].Text, "The disc could not be written. The log tells why.");
     EXPECT_EQ(boxes[0].DlgType, mtError);
 }
 
 // A DVD folder with a link that leads out of it is not burned: the link is named in the log and
-// the box, and nothing of the file it points at reaches the drive.
+// the box, in the person's words, and nothing of the file it points at reaches the drive.
 TEST_F(productionFileDriveBurn, AFolderWithALinkLeadingOutIsRefusedNamingTheLink) {
     const std::string videoTs = work_["DVD_DISC/VIDEO_TS"];
     fs::create_directories(videoTs);
@@ -230,12 +231,14 @@ TEST_F(productionFileDriveBurn, AFolderWithALinkLeadingOutIsRefusedNamingTheLink
     const std::vector<String> log = LogOf(*window_);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back(), "<<< Burning process wrong");
-    EXPECT_NE(log[log.size() - 2].find("'VIDEO_TS/VTS_01_1.VOB' is a link to"), String::npos) << log[log.size() - 2];
-    EXPECT_NE(log[log.size() - 2].find("not burned"), String::npos) << log[log.size() - 2];
+    const String refusal = log[log.size() - 2];
+    EXPECT_EQ(refusal.rfind("This link leads out of the DVD folder (or nowhere), the folder is not burned: ", 0), 0u)
+        << refusal;
+    EXPECT_NE(refusal.find("VIDEO_TS/VTS_01_1.VOB"), String::npos) << refusal;
     for (const String& line : log) EXPECT_NE(line, "<<< Burn DVD disc finish");
     const auto boxes = ask_.Of(testing_vcl::TQuestionKind::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].Text.find("VIDEO_TS/VTS_01_1.VOB"), String::npos) << boxes[0].Text;
+    EXPECT_EQ(boxes[0].Text, refusal);
     std::ifstream written(image, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.find("PRIVATE-BYTES"), std::string::npos);

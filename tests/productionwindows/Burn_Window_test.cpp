@@ -250,7 +250,7 @@ TEST_F(burnWindow, StopMidBurnCancelsTheBurn) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Reason: fake TrackAtOnceFromTree failed");
     EXPECT_EQ(log.back(), "<<< Burning process wrong");
-    EXPECT_EQ(Boxes(), std::vector<String>{"Can not create burning process! -- fake TrackAtOnceFromTree failed"});
+    EXPECT_EQ(Boxes(), std::vector<String>{"The disc could not be written. The log tells why."});
     window->Hide();
 }
 

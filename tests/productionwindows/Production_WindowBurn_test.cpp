@@ -236,13 +236,14 @@ TEST_F(BurnStepTest, TheStepForEachDisc) {
          true, {mrNo}, {Check, Cancelled}, false, 0, 0, {EraseQuestion("DVD-RAM \"BACKUP\"")}},
         {"folder gone", [](BurnStepTest& t, FakeDrive*) { fs::remove_all(t.Dvd()); }, true, {}, {Wrong}, false, 0, 0,
          {Another(62)}},
-        // A failed burn never says it finished: the drive's words come in the log and in a box.
+        // A failed burn never says it finished: the drive's words come in the log, the box says the
+        // disc could not be written.
         {"burn failing", [](BurnStepTest&, FakeDrive* d) { d->failing = {"TrackAtOnceFromTree"}; }, true, {},
          {Check, Media("DVD-R"), Size, Burn, "Reason: fake TrackAtOnceFromTree failed", Wrong}, false, 1, 0,
-         {Msg(59) + "fake TrackAtOnceFromTree failed"}},
+         {Msg(Language::kMsgDiscNotWritten)}},
         {"closing the session failing", [](BurnStepTest&, FakeDrive* d) { d->failing = {"CloseSession"}; }, true, {},
          {Check, Media("DVD-R"), Size, Burn, "Reason: fake CloseSession failed", Wrong}, false, 1, 0,
-         {Msg(59) + "fake CloseSession failed"}},
+         {Msg(Language::kMsgDiscNotWritten)}},
         {"padding in pairs",
          [](BurnStepTest&, FakeDrive* d) {
              d->burnEvents = {{STARBURN_CN_DVD_MEDIA_PADDING_BEGIN, 0, 0}, {STARBURN_CN_DVD_MEDIA_PADDING_END, 0, 0}};
