@@ -1,5 +1,7 @@
 #include "app/ProgramForms.h"
 
+#include <initializer_list>
+
 #include "app/About_Window.h"
 #include "app/Main_Window.h"
 #include "forms/Option_Window.h"
@@ -33,4 +35,16 @@ void CreateProgramForms() {
     Application->CreateForm(BurnWindow);
     Application->CreateForm(BuilderWindow);
     Application->CreateForm(DeviceWindow);
+}
+
+void QuitAsTheCloseButton(int) {
+    for (TProductionWindow* window :
+         std::initializer_list<TProductionWindow*>{BuilderWindow, CompilerWindow, ConvertWindow, BurnWindow})
+        if (window != nullptr) window->StopForQuit();
+    Application->Terminate();
+}
+
+void CloseMainWindowAfterQuit() {
+    // The close button hides the main window as it ends the loop: one still shown was not closed.
+    if (MainWindow != nullptr && MainWindow->GetVisible()) MainWindow->Close();
 }
