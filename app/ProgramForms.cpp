@@ -18,6 +18,7 @@
 #include "productionwindows/Compiler_Window.h"
 #include "productionwindows/Convert_Window.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Interaction.h"
 
 void CreateProgramForms() {
     Application->CreateForm(MainWindow);
@@ -38,6 +39,8 @@ void CreateProgramForms() {
 }
 
 void QuitAsTheCloseButton(int) {
+    // A question open now is answered as its Cancel answers it: none waits for a person who left.
+    GetInteractionService()->CancelOpenQuestions();
     for (TProductionWindow* window :
          std::initializer_list<TProductionWindow*>{BuilderWindow, CompilerWindow, ConvertWindow, BurnWindow})
         if (window != nullptr) window->StopForQuit();
