@@ -1,5 +1,6 @@
 #include "app/Main_Window.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -334,7 +335,11 @@ void TMainWindow::OpenHelp() {
         MessageDlg(Language::GetMessageText(Language::kMsgHelpFileMissing) + help, mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
-    ShellExecuteA(GetHandle(), "open", help.c_str(), "", nullptr, SW_SHOWNORMAL);
+    // Values up to 32 are the opener's failures: nothing will show the page.
+    const auto opened = reinterpret_cast<std::intptr_t>(ShellExecuteA(GetHandle(), "open", help.c_str(), "", nullptr,
+                                                                       SW_SHOWNORMAL));
+    if (opened <= 32)
+        MessageDlg(Language::GetMessageText(Language::kMsgNoBrowserForHelp) + help, mtInformation, TMsgDlgButtons{mbOK});
 }
 
 void TMainWindow::LanguageMenuItemClick(TObject* Sender) {

@@ -1,5 +1,7 @@
 #include "app/ProgramForms.h"
 
+#include <initializer_list>
+
 #include "app/About_Window.h"
 #include "app/Main_Window.h"
 #include "forms/Option_Window.h"
@@ -16,6 +18,7 @@
 #include "productionwindows/Compiler_Window.h"
 #include "productionwindows/Convert_Window.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Interaction.h"
 
 void CreateProgramForms() {
     Application->CreateForm(MainWindow);
@@ -33,4 +36,18 @@ void CreateProgramForms() {
     Application->CreateForm(BurnWindow);
     Application->CreateForm(BuilderWindow);
     Application->CreateForm(DeviceWindow);
+}
+
+void QuitAsTheCloseButton(int) {
+    // A question open now is answered as its Cancel answers it: none waits for a person who left.
+    GetInteractionService()->CancelOpenQuestions();
+    for (TProductionWindow* window :
+         std::initializer_list<TProductionWindow*>{BuilderWindow, CompilerWindow, ConvertWindow, BurnWindow})
+        if (window != nullptr) window->StopForQuit();
+    Application->Terminate();
+}
+
+void CloseMainWindowAfterQuit() {
+    // The close button hides the main window as it ends the loop: one still shown was not closed.
+    if (MainWindow != nullptr && MainWindow->GetVisible()) MainWindow->Close();
 }

@@ -176,7 +176,7 @@ const char* const MessageTexts[MessageCount] = {
     /* 167 */ "A program file is missing: ",
     /* 168 */ ". Please reinstall the program; it cannot start without its RES folder.",
     /* 169 */ "The help file could not be found: ",
-    /* 170 */ "",
+    /* 170 */ "No web browser could be started to show the help file: ",
     /* 171 */ "",
     /* 172 */ "",
     /* 173 */ "",

@@ -144,6 +144,7 @@ enum TMessageId : int {
     kMsgProgramFileMissing = 167,           // "A program file is missing: "
     kMsgReinstallProgram = 168,             // ". Please reinstall the program; it cannot start without its RES fol..."
     kMsgHelpFileMissing = 169,              // "The help file could not be found: "
+    kMsgNoBrowserForHelp = 170,             // "No web browser could be started to show the help file: "
     kMsgLoadWord = 180,                     // "Load"
     kMsgClearWord = 181,                    // "Clear"
     kMsgOkWord = 182,                       // "OK"

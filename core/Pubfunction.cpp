@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,6 +269,27 @@ bool IsPrivateFolder(const String& Folder) {
     const String folder = ExcludeTrailingPathDelimiter(Folder);
     return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsOwnerOnlyFolder(const String& Folder) {
+    struct stat st {};
+    const String folder = ExcludeTrailingPathDelimiter(Folder);
+    return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+bool MakeOwnerOnlyFolder(const String& Folder) {
+    const String folder = ExcludeTrailingPathDelimiter(Folder);
+    if (folder.empty()) return false;
+    // Judged and changed through one descriptor: a link swapped in between is never followed.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    // One that others could write in may hold what they put there: it is not taken over.
+    bool alone = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (alone && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) alone = ::fchmod(fd, S_IRWXU) == 0;
+    ::close(fd);
+    return alone && IsOwnerOnlyFolder(folder);
 }
 
 bool ForcePrivateFolders(const String& Folder) {

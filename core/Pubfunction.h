@@ -117,6 +117,14 @@ bool CreatePrivateFolder(const String& Folder);
 bool CreateUserFolder(const String& Folder);
 // The folder is a real folder (not a link) of the effective user, writable by nobody else.
 bool IsPrivateFolder(const String& Folder);
+// The folder is a real folder (not a link) of the effective user that nobody else may read,
+// write or enter: what lies in it is the user's alone.
+bool IsOwnerOnlyFolder(const String& Folder);
+// A real folder of the effective user that others may read or enter, but not write in, loses
+// their rights (mode 0700); true when the folder is then the user's alone. Another user's
+// folder, one others may write in, a link, or one whose mode can't be changed stay as they
+// are, and false.
+bool MakeOwnerOnlyFolder(const String& Folder);
 // The folder and every missing level above it, each made private; true when it is there.
 bool ForcePrivateFolders(const String& Folder);
 // Where the production windows keep their work files, in the order they are tried: beside the

@@ -81,7 +81,7 @@ namespace {
 // life and made anew should it have gone (or stopped being private); "" when none can be made.
 String PrivateTempFolder() {
     static String made;
-    if (!made.empty() && Pubfunction::IsPrivateFolder(made)) return made;
+    if (!made.empty() && Pubfunction::IsOwnerOnlyFolder(made)) return made;
     const char* tmp = std::getenv("TMPDIR");
     String pattern = String(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/QuelloxDOZEzedav-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -103,8 +103,9 @@ String ChooseWorkFolder(const String& ProgramFolder) {
             Pubfunction::CreatePrivateFolder(folder);
         if (!DirectoryExists(folder)) continue;
         // Another user who owns the folder, or may write in it, could plant links where the
-        // work files go, or read them: such a folder is not used.
-        if (!Pubfunction::IsPrivateFolder(folder)) {
+        // work files go; one who may read or enter it could read them. The user's own folder is
+        // closed to others; one that can't be is not used.
+        if (!Pubfunction::MakeOwnerOnlyFolder(folder)) {
             passedOver = true;
             continue;
         }

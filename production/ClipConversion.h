@@ -36,8 +36,8 @@ int ProgressPixels(int Percent);
 
 // The work folder: ProgramFolder + "Temp/" when it can be made and written, else the user's
 // cache ($XDG_CACHE_HOME, else ~/.cache) + "/QuelloxDOZEzedav/Temp/"; never the program folder
-// itself. A place that is not the user's alone (see Pubfunction::IsPrivateFolder) is passed
-// over; when one was, and no other is usable, a private folder of its own under $TMPDIR (else
+// itself. A place of the user's that others may read or enter is closed to them first; one
+// that is not the user's alone then (see Pubfunction::MakeOwnerOnlyFolder) is passed over; when one was, and no other is usable, a private folder of its own under $TMPDIR (else
 // /tmp). Empty when none can be made.
 String ChooseWorkFolder(const String& ProgramFolder);
 // The log's note when WorkFolder is not one of the usual places (they were not the user's

@@ -135,7 +135,7 @@ void DrawMenuBackground(TBitmap* Picture, const String& FileName) {
 
 bool WriteMaskPng(TBitmap* Mask, const String& FileName) {
     if (Mask == nullptr) return false;
-    const bool written = TrySaveBitmapToPng(*Mask, FileName);
+    const bool written = TrySaveBitmapToPng(*Mask, FileName, nullptr, TPngAccess::OwnerOnly);
     delete Mask;
     return written;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,7 +22,13 @@ bool WriteAll(int Fd, std::string_view Bytes) {
 int OpenFreshBeside(const String& Path, String& Fresh) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         Fresh = Path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        const int fd = ::open(Fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(Fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // The user's alone whatever the umask says: a work file is nobody else's to read.
+        if (fd >= 0 && ::fchmod(fd, 0600) != 0) {
+            ::close(fd);
+            ::unlink(Fresh.c_str());
+            return -1;
+        }
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;

@@ -1,6 +1,6 @@
 // Work files written so that nothing already at their name is written through: the bytes go to
 // a file made new under a name of its own beside the target, which then takes the target's name.
-// A link planted at the name is replaced, never followed.
+// A link planted at the name is replaced, never followed. The file is the user's alone (0600).
 #pragma once
 
 #include <string_view>

@@ -203,6 +203,10 @@ void TProductionWindow::suiImageButton_StopClick(TObject*) {
     m_job->Stop();
 }
 
+void TProductionWindow::StopForQuit() {
+    if (IsBusy()) m_job->Stop();
+}
+
 void TProductionWindow::suiImageButton_CloseClick(TObject*) {
     if (IsBusy()) {
         MessageDlg(Language::GetMessageText(Language::kMsgStopProcessFirst), mtInformation, TMsgDlgButtons{mbOK});

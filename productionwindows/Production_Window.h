@@ -113,6 +113,8 @@ class TProductionWindow : public TForm {
     void ShowClipFinished();
     void TimeStep(TStepTimer Timer, bool On);
     bool IsBusy() const;
+    // The program is asked to quit: a run under way stops as a confirmed Stop stops it.
+    void StopForQuit();
     // Starts Work on the worker; false when no thread could be made.
     virtual bool StartWorker(std::function<void()> Work);
 

@@ -88,7 +88,9 @@ int WinMain() {
         MainWindow->SetCaption(ProductName);
         // Optical drives that come or go are told to the windows as device changes.
         Win32_StartDeviceWatch("/dev");
+        Win32_StartQuitSignalWatch(QuitAsTheCloseButton);
         Application->Run();
+        CloseMainWindowAfterQuit();
     } catch (const std::exception& e) {
         Application->ShowException(e);
     } catch (...) {
@@ -96,6 +98,7 @@ int WinMain() {
     }
     Win32_StopDeviceWatch();
     FreeProgramForms();
+    Win32_StopQuitSignalWatch();
     return 0;
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "libs/FolderPrivacy.h"
+
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
@@ -58,6 +60,13 @@ std::unique_ptr<WorkFile> WorkFile::Create(const std::string& output, std::strin
         // Exclusive and not through a link: a name someone placed there first is never opened.
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
+        if (fd >= 0 && !libs::TakeFolderPrivacy(fd, FolderOf(output))) {
+            const int failure = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            error = "'" + path + "' can't be made private: " + std::strerror(failure);
+            return nullptr;
+        }
         if (fd < 0) {
             error = IsFull(errno) ? DiskFullText(output) : "'" + path + "' can't be made: " + std::strerror(errno);
             return nullptr;

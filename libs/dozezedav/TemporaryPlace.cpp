@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "libs/FolderPrivacy.h"
+
 namespace dozezedav {
 namespace {
 
@@ -50,6 +52,12 @@ TemporaryFile::TemporaryFile(const std::string& place, const std::string& suffix
         path_ = SiblingName(place, suffix, naming);
         fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
+    }
+    const fs::path folder = fs::path(path_).parent_path();
+    if (fd_ >= 0 && !libs::TakeFolderPrivacy(fd_, folder.empty() ? std::string(".") : folder.string())) {
+        close(fd_);
+        unlink(path_.c_str());
+        fd_ = -1;
     }
 }
 

@@ -13,7 +13,8 @@ enum class Naming { AfterPlace, Plain };
 class TemporaryFile {
 public:
     // A new empty file beside place, ending in suffix; !Made() when it could not be made.
-    // Mode 0666 less the process's umask, as any file the user makes.
+    // Mode 0666 less the process's umask, as any file the user makes; 0600 in a folder that
+    // only its owner may enter.
     TemporaryFile(const std::string& place, const std::string& suffix, Naming naming = Naming::AfterPlace);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;

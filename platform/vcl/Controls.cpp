@@ -1143,7 +1143,11 @@ void TWinControl::WidgetKeyDown(Word Key, TShiftState Shift, const String& Text)
     }
     LPARAM keyData = ShiftStateToKeyData(Shift);
     if (PreviewKeyMessage(this, Shift.Contains(ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, Key, keyData)) return;
-    if (form != nullptr && form != this && form->GetKeyPreview()) {
+    // Escape that the control takes for itself (a changed masked edit abandons the change) goes
+    // to it alone: neither the form's key preview nor its Cancel button hears it.
+    const bool ownEscape =
+        form != nullptr && form != this && Key == VK_ESCAPE && Perform(CM_WANTSPECIALKEY, Key, keyData) != 0;
+    if (form != nullptr && form != this && form->GetKeyPreview() && !ownEscape) {
         Word k = Key;
         static_cast<TWinControl*>(form)->KeyDown(k, Shift);
         // A key with no key code (an accented letter) is a character only: the preview cannot

@@ -71,6 +71,9 @@ public:
     // Closes the popup TrackPopupMenu shows for Menu, which then answers nullptr (its window
     // went). A service whose popups answer at once has nothing to close.
     virtual void CancelPopupMenu(TPopupMenu* Menu) { (void)Menu; }
+    // Closes every message box and file, folder or colour dialog open now, each answering as its
+    // Cancel does (the program is asked to end). A service that answers at once has none open.
+    virtual void CancelOpenQuestions() {}
 };
 
 TInteractionService* GetInteractionService();

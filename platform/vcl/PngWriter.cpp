@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,16 +78,17 @@ std::vector<Byte> TopDownRgb(const TBitmap& b) {
 
 // A new file beside Target under a name no one can guess, never opened through a link or over
 // a file that is there: in a shared folder nobody can have the write land elsewhere.
-std::FILE* CreateWorkFileBeside(const String& Target, String& Name) {
+std::FILE* CreateWorkFileBeside(const String& Target, String& Name, TPngAccess Access) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device entropy;
     for (int attempt = 0; attempt < 16; ++attempt) {
         Name = Target + ".";
         for (int i = 0; i < 12; ++i) Name += kLetters[entropy() % (sizeof kLetters - 1)];
         Name += ".part";
-        const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const mode_t mode = Access == TPngAccess::OwnerOnly ? 0600 : 0666;
+        const int fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
-            std::FILE* file = ::fdopen(fd, "wb");
+            std::FILE* file = Access == TPngAccess::OwnerOnly && ::fchmod(fd, 0600) != 0 ? nullptr : ::fdopen(fd, "wb");
             if (file == nullptr) {
                 ::close(fd);
                 ::unlink(Name.c_str());
@@ -100,13 +102,13 @@ std::FILE* CreateWorkFileBeside(const String& Target, String& Name) {
 
 }  // namespace
 
-void SaveBitmapToPng(const TBitmap& Bitmap, const String& FileName) {
+void SaveBitmapToPng(const TBitmap& Bitmap, const String& FileName, TPngAccess Access) {
     if (Bitmap.GetEmpty()) throw EInvalidGraphic("Cannot save an empty bitmap as PNG");
     std::vector<Byte> rgb = TopDownRgb(Bitmap);
     // Written beside the target and renamed at the end, so a failure leaves no partial file.
     String temp;
     PngJob job;
-    job.file = CreateWorkFileBeside(FileName, temp);
+    job.file = CreateWorkFileBeside(FileName, temp, Access);
     if (job.file == nullptr) throw EFCreateError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(errno));
     job.rgb = rgb.data();
     job.width = Bitmap.GetWidth();
@@ -120,9 +122,9 @@ void SaveBitmapToPng(const TBitmap& Bitmap, const String& FileName) {
     }
 }
 
-bool TrySaveBitmapToPng(const TBitmap& Bitmap, const String& FileName, String* Error) {
+bool TrySaveBitmapToPng(const TBitmap& Bitmap, const String& FileName, String* Error, TPngAccess Access) {
     try {
-        SaveBitmapToPng(Bitmap, FileName);
+        SaveBitmapToPng(Bitmap, FileName, Access);
         return true;
     } catch (const Exception& e) {
         if (Error) *Error = e.Message();

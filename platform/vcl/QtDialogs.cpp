@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -209,6 +210,14 @@ public:
 
     TMenuItem* TrackPopupMenu(TPopupMenu* Menu, int X, int Y) override { return QtMenus_TrackPopup(Menu, X, Y); }
     void CancelPopupMenu(TPopupMenu* Menu) override { QtMenus_CancelPopup(Menu); }
+
+    void CancelOpenQuestions() override {
+        // Each open box or dialog waits in its own loop, the last opened innermost: rejecting
+        // them all lets every loop end as the calls return.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog != nullptr && dialog->isVisible())
+                dialog->reject();
+    }
 };
 
 }  // namespace

@@ -33,6 +33,10 @@ void Win32Qt_ProcessEvents();
 // folder at a time, a second call replaces the first. False when the folder cannot be watched.
 bool Win32Qt_WatchFolder(const std::string& folder, std::function<void()> changed);
 void Win32Qt_UnwatchFolder();
+// Calls Readable on the UI thread whenever the descriptor has bytes to read (QtSignalWatch.cpp);
+// one descriptor at a time. False when it cannot be watched.
+bool Win32Qt_WatchDescriptor(int fd, std::function<void()> readable);
+void Win32Qt_UnwatchDescriptor();
 
 // ---- message queues (Win32Message.cpp) --------------------------------------------------------
 struct Win32ThreadQueue;

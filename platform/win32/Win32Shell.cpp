@@ -14,8 +14,31 @@ extern char** environ;
 
 namespace {
 
-// Starts "xdg-open target" in its own session without waiting for it; a watcher thread reaps
-// it so no zombie is left.
+// How long the opener is given to say it found nothing to open the target with. The desktops'
+// openers hand the target on and end at once; one still running has started a program.
+constexpr int kOpenerVerdictMs = 2000;
+
+// The opener's own answer when it ends within the verdict time: false when it ended in failure
+// (no browser, no program for the file). Still running, it is left to a watcher thread that
+// reaps it, so no zombie is left, and counts as started.
+bool OpenerStarted(pid_t pid) {
+    for (int waited = 0; waited < kOpenerVerdictMs; waited += 20) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0) return true;
+        usleep(20000);
+    }
+    try {
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    } catch (...) {
+        // Without a watcher the child becomes a zombie until we exit; the opening still works.
+    }
+    return true;
+}
+
+// Starts "xdg-open target" in its own session; false when it could not be started or said it
+// could not open the target.
 bool StartDesktopOpener(const std::string& target) {
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) return false;
@@ -26,13 +49,7 @@ bool StartDesktopOpener(const std::string& target) {
     pid_t pid = 0;
     int failed = posix_spawnp(&pid, program, nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
-    if (failed != 0) return false;
-    try {
-        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    } catch (...) {
-        // Without a watcher the child becomes a zombie until we exit; the opening still works.
-    }
-    return true;
+    return failed == 0 && OpenerStarted(pid);
 }
 
 struct OpenerSlot {

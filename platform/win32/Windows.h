@@ -369,6 +369,12 @@ int Win32_PostToTopLevelWindows(UINT Msg, WPARAM wParam, LPARAM lParam);
 // when one appears or goes. Call on the user-interface thread; a second call replaces the first.
 bool Win32_StartDeviceWatch(const std::string& Folder);
 void Win32_StopDeviceWatch();
+// The desktop's requests to end the program (SIGTERM at shutdown, SIGHUP at logout) call Quit on
+// the user-interface thread, from its message loop, instead of ending the process where it
+// stands. Call on the user-interface thread; a second call replaces Quit. False when the signals
+// cannot be caught (they then end the process as before).
+bool Win32_StartQuitSignalWatch(std::function<void(int Signal)> Quit);
+void Win32_StopQuitSignalWatch();
 // The optical drive nodes among a folder's entry names, sorted.
 std::vector<std::string> Win32_OpticalDriveNodes(const std::vector<std::string>& Names);
 

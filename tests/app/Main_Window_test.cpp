@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -165,6 +168,46 @@ TEST_F(MainWindowTest, HelpOpensTheShippedHelpDocument) {
     EXPECT_EQ(opened[0], ExePath + HelpFileName);
     EXPECT_EQ(ask.Questions.size(), 1u);
     Win32_SetOpener(nullptr);
+}
+
+// With the desktop's own opener: when it is missing, or ends saying it found no browser, the
+// person is told that no browser could show the help, and which file it is; an opener that
+// hands the page on shows nothing more.
+TEST_F(MainWindowTest, HelpWithoutABrowserSaysSoNamingTheFile) {
+    struct Case {
+        const char* name;
+        const char* opener;   // the xdg-open found on the path, none when null
+        bool told;
+    };
+    const Case cases[] = {{"no opener at all", nullptr, true},
+                          {"the opener finds no browser", "#!/bin/sh\nexit 3\n", true},
+                          {"the opener hands the page on", "#!/bin/sh\nexit 0\n", false}};
+    Create();
+    fs::create_directories(dir["Help"]);
+    fs::copy_file(fs::path(TEST_PEER_DIR) / HelpFileName, dir[HelpFileName]);
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path != nullptr ? path : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_vcl::TTempFolder bin("help_opener");
+        if (c.opener != nullptr) {
+            testing_vcl::WriteText(bin["xdg-open"], c.opener);
+            ::chmod(bin["xdg-open"].c_str(), 0755);
+        }
+        ::setenv("PATH", bin.Path().c_str(), 1);
+        testing_vcl::TScriptedInteraction ask;
+        testing_vcl::TInstallInteraction installed(ask);
+        ASSERT_TRUE(window->BuildHelpMenu());
+        window->HelpMenuItemClick(Item("Help"));
+        ::setenv("PATH", savedPath.c_str(), 1);
+        const auto told = ask.Of(testing_vcl::TQuestionKind::MessageBox);
+        if (!c.told) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Text, "No web browser could be started to show the help file: " + ExePath + HelpFileName);
+    }
 }
 
 // The shipped document covers what a new user meets: the four modes and the settings.

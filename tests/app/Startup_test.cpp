@@ -2,7 +2,6 @@
 // exit status -1 while the first keeps running.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,10 +14,9 @@
 #include <vector>
 
 #include "platform/win32/Windows.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -26,38 +24,10 @@ namespace {
 
 const fs::path kProgram = fs::path(TEST_PEER_DIR) / ".." / ".." / "dist" / "QuelloxDOZEzedav";
 
-// The caller's environment with a private runtime folder and home, on the offscreen platform.
-class TProgramEnvironment {
-public:
-    TProgramEnvironment(const std::string& Runtime, const std::string& Home) {
-        const std::vector<std::string> replaced = {"QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "HOME=", "XDG_CONFIG_HOME="};
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            bool keep = true;
-            for (const std::string& r : replaced) keep = keep && entry.rfind(r, 0) != 0;
-            if (keep) m_strings.push_back(entry);
-        }
-        m_strings.push_back("QT_QPA_PLATFORM=offscreen");
-        m_strings.push_back("XDG_RUNTIME_DIR=" + Runtime);
-        m_strings.push_back("HOME=" + Home);
-        m_strings.push_back("XDG_CONFIG_HOME=" + Home + "/.config");
-        for (std::string& s : m_strings) m_pointers.push_back(s.data());
-        m_pointers.push_back(nullptr);
-    }
-    char** Get() { return m_pointers.data(); }
+using testing_vcl::StillRunning;
+using testing_vcl::TProgramEnvironment;
 
-private:
-    std::vector<std::string> m_strings;
-    std::vector<char*> m_pointers;
-};
-
-pid_t Start(TProgramEnvironment& Env) {
-    std::string path = kProgram.string();
-    char* argv[] = {path.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, Env.Get()) != 0) return -1;
-    return pid;
-}
+pid_t Start(TProgramEnvironment& Env) { return testing_vcl::StartProgram(kProgram.string(), Env); }
 
 // True once some process holds the lock file of the folder.
 bool LockHeldIn(const std::string& Runtime) {
@@ -70,11 +40,6 @@ bool LockHeldIn(const std::string& Runtime) {
         if (held) return true;
     }
     return false;
-}
-
-bool StillRunning(pid_t Pid) {
-    int status = 0;
-    return ::waitpid(Pid, &status, WNOHANG) == 0;
 }
 
 TEST(StartupTest, SecondInstanceEndsAtOnceWithMinusOne) {

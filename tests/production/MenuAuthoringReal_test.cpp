@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 #include <dvdread/nav_read.h>
@@ -18,6 +19,7 @@
 #include "libs/dozezedav/Dozezedav.h"
 #include "model/MenuObjects.h"
 #include "production/AuthoredDisc.h"
+#include "production/ClipConversion.h"
 #include "production/AuthorXml.h"
 #include "production/MenuEncode.h"
 #include "production/MenuFiles.h"
@@ -329,6 +331,54 @@ TEST_F(productionMenuAuthoringReal, MenusAndTitlesReadBackAsAuthored) {
     for (const char* name : {"Title.bmp", "Title_on.png", "Title_down.png", "Chapter_0.bmp", "Chapter_on_0.png"}) {
         fs::copy_file(temp + name, renders / name, fs::copy_options::overwrite_existing, ec_);
     }
+}
+
+// The work folder chosen beside the program, made by the user readable by all, is closed to
+// others; every file the real menu encode and spumux leave in it is the user's alone, whatever
+// the umask; the DVD folder in the output folder follows the umask as any file the user makes.
+TEST_F(productionMenuAuthoringReal, WorkFilesOfTheRealPartsAreTheUsersAlone) {
+    const String clip0 = root + "/OutputVOB_0.vob";
+    ASSERT_TRUE(testing_vcl::Ffmpeg("-f lavfi -i testsrc=s=720x576:r=25:d=3 -f lavfi -i sine=d=3:sample_rate=48000 "
+                                    "-target pal-dvd -aspect 4:3 -g 15",
+                                    clip0));
+    AddClip(clip0, 3, TRect(60, 60, 180, 150), clRed);
+    ASSERT_TRUE(fs::create_directory(program + "Temp"));
+    fs::permissions(program + "Temp", fs::perms(0755));
+    const mode_t saved = ::umask(022);
+    const String work = ChooseWorkFolder(program);
+    ASSERT_EQ(work, program + "Temp/");
+    EXPECT_EQ(static_cast<unsigned>(fs::status(work).permissions()), 0700u);
+
+    const TAspectParameters aspect = AspectParameters(1);
+    TMenuPictures pictures;
+    pictures.s_ProgramFolder = program;
+    pictures.Frame = TMenuFrame{StandardParameters(PalStandard).i_FrameHeight, aspect.i_SquareHeight};
+    const TMenuFiles titleFiles = TitleMenuFiles(work);
+    ASSERT_EQ(WriteTitleMenuFiles(pictures, titleFiles, 60, 30), 1);
+    EncodeAndMux(titleFiles, PalStandard, aspect);
+    TAuthorSettings settings;
+    settings.s_Dest = ChooseDvdFolder(root, "private work");
+    settings.s_TempFolder = work;
+    settings.s_ProgramFolder = program;
+    settings.i_VideoStandard = PalStandard;
+    settings.i_Aspect = 1;
+    settings.b_TitleMenu = true;
+    TAuthorXml xml(AuthorProjectFromClips(settings));
+    ASSERT_TRUE(xml.WriteAuthorXml(work + "author.xml"));
+    const int authored = modules.authorMain((work + "author.xml").c_str());
+    ::umask(saved);
+    ASSERT_EQ(authored, DOZEZEDAV_OK);
+
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(work)) {
+        ++files;
+        EXPECT_EQ(static_cast<unsigned>(entry.status().permissions()), 0600u) << entry.path();
+    }
+    EXPECT_GE(files, 5) << "the picture, masks, menu XML, menu VOB and author.xml";
+    EXPECT_TRUE(fs::exists(titleFiles.s_Vob));
+    const fs::path ifo = fs::path(settings.s_Dest) / "VIDEO_TS" / "VIDEO_TS.IFO";
+    ASSERT_TRUE(fs::exists(ifo));
+    EXPECT_EQ(static_cast<unsigned>(fs::status(ifo).permissions()), 0644u);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <sstream>
 
 #include "core/Pubfunction.h"
+#include "platform/vcl/Graphics.h"
+#include "production/MenuPictures.h"
 #include "production/MenuXml.h"
 #include "production/NewFile.h"
 #include "production/SubtitleMux.h"
@@ -131,4 +133,87 @@ TEST(WorkFolder, AFileThatCannotBeWrittenLeavesNothing) {
     const std::string into = work["missing folder/author.xml"];
     EXPECT_FALSE(WriteNewFile(into, "x"));
     EXPECT_FALSE(fs::exists(into));
+}
+
+// A work folder is closed to others when it is the user's own and nobody else may write in it;
+// otherwise it is passed over for the private folder of the program's own. Run by root, the
+// test acts as "nobody", so a folder root made is another user's.
+TEST(WorkFolder, TheUsersOwnFolderThatOthersMayReadIsClosedToThem) {
+    struct TCase {
+        const char* name;
+        mode_t mode;
+        bool othersFolder;   // made before acting as the ordinary user
+        bool used;
+    };
+    const TCase cases[] = {
+        {"own, readable by all", 0755, false, true},
+        {"own, group may enter", 0710, false, true},
+        {"own, group may write", 0775, false, false},
+        {"another user's, readable by all", 0755, true, false},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.othersFolder && !root) continue;   // only root can make a folder another user owns
+        testing_vcl::TTempFolder program("workfolder_own"), cache("workfolder_owncache"), tmp("workfolder_owntmp");
+        for (const std::string& open : {program.Path(), cache.Path(), tmp.Path()}) ::chmod(open.c_str(), 0777);
+        // The cache's place is taken by a file, so only the folder beside the program is tried.
+        std::ofstream(cache["QuelloxDOZEzedav"]) << "not a folder";
+        EnvScope cacheHome("XDG_CACHE_HOME", cache.Path());
+        EnvScope tmpDir("TMPDIR", tmp.Path());
+        const auto makeTemp = [&] {
+            ASSERT_TRUE(fs::create_directory(program["Temp"]));
+            ASSERT_EQ(::chmod(program["Temp"].c_str(), c.mode), 0);
+        };
+        if (c.othersFolder) makeTemp();
+        testing_vcl::TAsOrdinaryUser user;
+        ASSERT_TRUE(user.Ok());
+        if (!c.othersFolder) makeTemp();
+
+        const String chosen = ChooseWorkFolder(program.Path() + "/");
+        struct stat st {};
+        ASSERT_EQ(::lstat(program["Temp"].c_str(), &st), 0);
+        if (c.used) {
+            EXPECT_EQ(chosen, program.Path() + "/Temp/");
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+            EXPECT_EQ(WorkFolderNote(program.Path() + "/", chosen), "");
+        } else {
+            EXPECT_EQ(chosen.rfind(tmp.Path() + "/QuelloxDOZEzedav-", 0), 0u) << chosen;
+            EXPECT_EQ(st.st_mode & 07777, c.mode) << "a folder not taken over keeps its mode";
+            EXPECT_NE(WorkFolderNote(program.Path() + "/", chosen), "");
+            fs::remove_all(chosen.c_str());
+        }
+    }
+}
+
+// Whatever the umask lets others have, the program's own writers of work files give it to
+// nobody but the user.
+TEST(WorkFolder, WorkFilesAreTheUsersAloneWhateverTheUmask) {
+    testing_vcl::TTempFolder work("workfiles_mode");
+    std::ofstream(work["source.srt"]) << "1\n00:00:01,000 --> 00:00:02,000\nHello\n";
+    const std::vector<std::pair<const char*, std::function<bool(const String&)>>> writers = {
+        {"text", [](const String& path) { return WriteTextFile(path, "text"); }},
+        {"menu xml", [](const String& path) { return WriteMenuXml(path, TMenuXmlValues{"on.png", "down.png"}); }},
+        {"shifted subtitles",
+         [&work](const String& path) {
+             return WriteShiftedSubtitles(work["source.srt"], path, 0, 10000, 40).Result == TSubtitleShift::Shifted;
+         }},
+        {"mask picture", [](const String& path) {
+             auto* picture = new TBitmap();
+             picture->SetSize(8, 8);
+             return WriteMaskPng(picture, path);
+         }},
+    };
+    for (mode_t umask : {mode_t{022}, mode_t{0}}) {
+        const mode_t saved = ::umask(umask);
+        for (const auto& [name, write] : writers) {
+            SCOPED_TRACE(std::string(name) + " under umask " + std::to_string(umask));
+            const std::string path = work[std::string(name) + std::to_string(umask)];
+            ASSERT_TRUE(write(path));
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+        }
+        ::umask(saved);
+    }
 }
