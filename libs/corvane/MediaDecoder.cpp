@@ -162,7 +162,7 @@ MediaDecoder::~MediaDecoder() {
 }
 
 int MediaDecoder::OpenVideo(const std::string& path) {
-    int result = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+    int result = CountedFile::OpenInput(path, &format_, file_);
     if (result < 0) return result;
     if ((result = avformat_find_stream_info(format_, nullptr)) < 0) return result;
     const AVCodec* codec = nullptr;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "libs/corvane/CountedFile.h"
+
 extern "C" {
 struct AVFormatContext;
 struct AVCodecContext;
@@ -78,6 +80,7 @@ private:
     // A stream's bit rate in bit/s from its packets' sizes and times; 0 when they don't tell.
     long long MeasureBitRate(int stream);
 
+    std::unique_ptr<CountedFile> file_;   // outlives format_, which reads through it
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     int stream_ = -1;

@@ -1,5 +1,6 @@
 #include "libs/corvane/SourceReader.h"
 
+#include "libs/corvane/CountedFile.h"
 #include "libs/corvane/FieldScan.h"
 #include "libs/corvane/PictureTurn.h"
 
@@ -80,7 +81,7 @@ SourceReader::~SourceReader() {
 
 int SourceReader::OpenStream(const std::string& path, Kind kind, Probe probe) {
     path_ = path;
-    int result = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+    int result = CountedFile::OpenInput(path, &format_, file_);
     if (result < 0) return result;
     AVMediaType type = kind == Kind::Video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
     // The streams the header names; a stream found only by probing is probed all the same.

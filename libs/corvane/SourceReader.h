@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "libs/corvane/CountedFile.h"
 #include "libs/corvane/EncodeJob.h"
 #include "libs/corvane/MediaDecoder.h"
 #include "libs/corvane/TimeMend.h"
@@ -83,6 +84,7 @@ private:
     bool Mend(AVPacket* packet);
 
     std::string path_;
+    std::unique_ptr<CountedFile> file_;   // outlives format_, which reads through it
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     int stream_ = -1;
