@@ -23,25 +23,42 @@ struct ReadTally {
 };
 ReadTally ReadSoFar();
 
+// A file shown without a stretch of its middle: its first keep bytes, then on from the byte from
+// (a demuxer that can't jump into a file's middle reads its header and then that part). keep
+// below 0: the whole file.
+struct Splice {
+    long long keep = -1;
+    long long from = 0;
+};
+
 class CountedFile {
 public:
     // Opens the file and a format context reading it (avformat_open_input's result: 0, or a
     // negative error code, the context left null). The file must outlive the context: close the
     // context first.
-    static int OpenInput(const std::string& path, AVFormatContext** format, std::unique_ptr<CountedFile>& file);
+    static int OpenInput(const std::string& path, AVFormatContext** format, std::unique_ptr<CountedFile>& file,
+                         Splice splice = {});
     ~CountedFile();
     CountedFile(const CountedFile&) = delete;
     CountedFile& operator=(const CountedFile&) = delete;
+
+    // Reads bytes of the file itself (no splice) beside the demuxer, counted as its reads are;
+    // the count read, 0 at the end, below 0 on an error.
+    long long ReadAt(long long at, std::uint8_t* data, long long size);
 
     // What this file's reader read and sought so far.
     ReadTally Tally() const { return tally_; }
 
 private:
-    explicit CountedFile(int fd);
+    CountedFile(int fd, Splice splice);
+    // Where a position the reader sees lies in the file.
+    long long InFile(long long shown) const;
     static int ReadPacket(void* opaque, std::uint8_t* data, int size);
     static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
 
     int fd_ = -1;
+    Splice splice_;
+    long long shown_ = 0;   // the reader's position
     AVIOContext* io_ = nullptr;
     ReadTally tally_;
 };

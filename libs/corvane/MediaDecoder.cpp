@@ -1,6 +1,7 @@
 #include "libs/corvane/MediaDecoder.h"
 
 #include "libs/corvane/CorvaneDLL.h"
+#include "libs/corvane/DataLength.h"
 #include "libs/corvane/PictureTurn.h"
 
 #include <sys/stat.h>
@@ -30,6 +31,7 @@ constexpr int kMaxPacketsPerDecode = 200000;
 // nothing decoded), or as much of the file as this many packets hold.
 constexpr double kMeasuredSec = 30.0;
 constexpr int kMostMeasuredPackets = 20000;
+constexpr long long kMostMeasuredBytes = 3LL << 20;
 
 // A frame-threaded decoder holds seven pictures or so on one thread and two or three more for
 // each further one (measured, 4K H.264: 126 MB on one thread, 242 on five, 303 on seven):
@@ -194,7 +196,7 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
     FramePtr last;
     FramePtr current = NewFrame();
     if (!packet || !current) return nullptr;
-    for (int packets = 0; packets < kMaxPacketsPerDecode;) {
+    for (int packets = 0; packets < kMaxPacketsPerDecode && BytesRead() < readLimit_;) {
         int got = ReceiveInto(current.get());
         if (got == 0) {
             long long ts = current->best_effort_timestamp;
@@ -221,6 +223,7 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
 }
 
 FramePtr MediaDecoder::DecodeFirst() {
+    readLimit_ = BytesRead() + kPictureBytes;
     if (flushed_) return DecodeAt(0);
     return DecodeUntil(AV_NOPTS_VALUE, AV_NOPTS_VALUE);
 }
@@ -243,6 +246,8 @@ FramePtr MediaDecoder::DecodeAt(double second) {
     long long target = StampAt(start, second - 0.5 / rate, timeBase);
     long long oneFrame = StampAt(0, 1.0 / rate, timeBase);
     FramePtr fallback;
+    // One picture reads a bounded part of the file, wherever it lies and however the seeks land.
+    readLimit_ = BytesRead() + kPictureBytes;
     for (double back : kGrabSeekBacksSec) {
         const double seekSec = second - back;
         // From the file's start the first picture decoded is the earliest there is.
@@ -295,6 +300,7 @@ long long MediaDecoder::MeasureBitRate(int stream) {
     PacketPtr packet(av_packet_alloc());
     const double timeBase = Rational(sound->time_base);
     long long bytes = 0, first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE;
+    const long long startBytes = BytesRead();
     // From the file's start where it can be sought; otherwise on from where the reading is.
     const long long start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
     avformat_seek_file(format_, -1, INT64_MIN, start, INT64_MAX, 0);
@@ -309,6 +315,7 @@ long long MediaDecoder::MeasureBitRate(int stream) {
             }
             av_packet_unref(packet.get());
             if (counted && static_cast<double>(end - first) * timeBase >= kMeasuredSec) break;
+            if (BytesRead() - startBytes > kMostMeasuredBytes) break;
         }
     }
     sound->discard = was;
@@ -351,6 +358,7 @@ MediaFacts MediaDecoder::Facts(const AVFrame* firstFrame) {
         facts.audioKbps = static_cast<double>(audioBits) / 1000.0;
     }
     long long videoBits = stream->codecpar->bit_rate;
+    facts.videoKbpsStated = videoBits > 0;
     if (videoBits <= 0 && format_->bit_rate > audioBits) videoBits = format_->bit_rate - audioBits;
     if (videoBits <= 0) videoBits = MeasureBitRate(stream_);
     facts.videoKbps = videoBits > 0 ? static_cast<double>(videoBits) / 1000.0 : 0.0;

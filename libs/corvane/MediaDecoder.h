@@ -35,6 +35,7 @@ struct MediaFacts {
     double durationSec = 0;
     double frameRate = 0;
     double videoKbps = 0;
+    bool videoKbpsStated = false; // the stream states it (else it is measured or from the file's size)
     int width = 0;                // as shown: a picture stored on its side has its sides swapped
     int height = 0;
     double displayAspect = 0;     // 0 when the file says nothing about it
@@ -63,6 +64,8 @@ public:
     // A bit rate the file does not state is measured from the stream's packets, which moves the
     // reading position: decode nothing after it without a DecodeAt.
     MediaFacts Facts(const AVFrame* firstFrame);
+    // What this decoder read of the file so far.
+    long long BytesRead() const { return file_ ? file_->Tally().bytes : 0; }
 
 private:
     MediaDecoder() = default;
@@ -85,6 +88,7 @@ private:
     AVCodecContext* codec_ = nullptr;
     int stream_ = -1;
     bool flushed_ = false;
+    long long readLimit_ = 0;   // where the current picture's reading stops, in bytes read
 };
 
 // False, with the reason in error, when path names something else than a regular file (a FIFO,

@@ -24,10 +24,6 @@ namespace {
 // row that give nothing (a real file needs a few hundred at most).
 constexpr int kMaxPacketsWithoutFrame = 20000;
 
-// The information call reads this much of a file for its length; a larger file's length is
-// estimated from it (on a disk that reads 100 MB/s, under a second for any file).
-constexpr long long kScannedBytes = 64LL << 20;
-
 // A first frame this little after the second is on it (its time is a rounded fraction).
 constexpr double kOnTheSecond = 0.001;
 
@@ -265,13 +261,6 @@ double SourceReader::DurationOf(const AVFrame* frame) const {
     if (frame->pkt_duration > 0) return static_cast<double>(frame->pkt_duration) * av_q2d(format_->streams[stream_]->time_base);
     AVRational rate = format_->streams[stream_]->avg_frame_rate;
     return rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
-}
-
-double DurationOfData(const std::string& path, double statedSec) {
-    std::string error;
-    auto reader = SourceReader::Open(path, SourceReader::Kind::Video, error);
-    if (!reader) return statedSec;
-    return DurationFromData(reader->ScanData(kScannedBytes), statedSec);
 }
 
 }  // namespace corvane

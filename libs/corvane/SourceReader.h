@@ -95,10 +95,4 @@ private:
     FramePtr pending_;   // decoded by SeekTo, handed out first
 };
 
-// How long a file plays by its data, for the information record: the picture's and the sound's
-// mended line read through (a large file's first part only, the rest estimated, with the
-// stated figure when it agrees). statedSec: the header's figure; it is what comes back when the
-// file can't be read this way.
-double DurationOfData(const std::string& path, double statedSec);
-
 }  // namespace corvane
