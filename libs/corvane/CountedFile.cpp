@@ -85,19 +85,42 @@ long long CountedFile::ReadAt(long long at, std::uint8_t* data, long long size) 
     return got;
 }
 
-long long CountedFile::InFile(long long shown) const {
-    return splice_.keep >= 0 && shown >= splice_.keep ? splice_.from + (shown - splice_.keep) : shown;
+long long CountedFile::InFile(long long shown, long long& left) const {
+    left = -1;
+    if (splice_.stretches.empty()) return shown;
+    for (const Splice::Stretch& stretch : splice_.stretches) {
+        if (stretch.bytes < 0 || shown < stretch.bytes) {
+            left = stretch.bytes < 0 ? -1 : stretch.bytes - shown;
+            return stretch.at + shown;
+        }
+        shown -= stretch.bytes;
+    }
+    left = 0;
+    return 0;
+}
+
+long long CountedFile::ShownSize() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return AVERROR(errno);
+    const long long size = static_cast<long long>(status.st_size);
+    if (splice_.stretches.empty()) return size;
+    long long shown = 0;
+    for (const Splice::Stretch& stretch : splice_.stretches)
+        shown += stretch.bytes >= 0 ? stretch.bytes : std::max(0LL, size - stretch.at);
+    return shown;
 }
 
 int CountedFile::ReadPacket(void* opaque, std::uint8_t* data, int size) {
     auto* file = static_cast<CountedFile*>(opaque);
     if (const long long delay = ReadDelayUs()) ::usleep(static_cast<useconds_t>(delay));
-    // A read stops where the kept head ends, so the rest comes from the far side of the splice.
-    long long wanted = size;
-    if (file->splice_.keep >= 0 && file->shown_ < file->splice_.keep) wanted = std::min(wanted, file->splice_.keep - file->shown_);
+    // A read stops where its stretch ends, so the rest comes from the next one.
+    long long left = -1;
+    const long long at = file->InFile(file->shown_, left);
+    const long long wanted = left >= 0 ? std::min<long long>(size, left) : size;
+    if (wanted <= 0) return AVERROR_EOF;
     ssize_t got;
     do {
-        got = ::pread(file->fd_, data, static_cast<size_t>(wanted), static_cast<off_t>(file->InFile(file->shown_)));
+        got = ::pread(file->fd_, data, static_cast<size_t>(wanted), static_cast<off_t>(at));
     } while (got < 0 && errno == EINTR);
     if (got < 0) return AVERROR(errno);
     if (got == 0) return AVERROR_EOF;
@@ -109,10 +132,8 @@ int CountedFile::ReadPacket(void* opaque, std::uint8_t* data, int size) {
 
 std::int64_t CountedFile::Seek(void* opaque, std::int64_t offset, int whence) {
     auto* file = static_cast<CountedFile*>(opaque);
-    struct stat status {};
-    if (::fstat(file->fd_, &status) != 0) return AVERROR(errno);
-    long long size = static_cast<long long>(status.st_size);
-    if (file->splice_.keep >= 0) size = file->splice_.keep + std::max(0LL, size - file->splice_.from);
+    const long long size = file->ShownSize();
+    if (size < 0) return size;
     if (whence & AVSEEK_SIZE) return size;
     whence &= ~AVSEEK_FORCE;
     long long at;

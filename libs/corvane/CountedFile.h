@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern "C" {
 struct AVFormatContext;
@@ -23,12 +24,14 @@ struct ReadTally {
 };
 ReadTally ReadSoFar();
 
-// A file shown without a stretch of its middle: its first keep bytes, then on from the byte from
-// (a demuxer that can't jump into a file's middle reads its header and then that part). keep
-// below 0: the whole file.
+// A file shown as some of its stretches one after the other (a demuxer that can't jump into a
+// file's middle reads its header and then the part wanted). No stretches: the whole file.
 struct Splice {
-    long long keep = -1;
-    long long from = 0;
+    struct Stretch {
+        long long at = 0;
+        long long bytes = -1;   // -1: to the file's end
+    };
+    std::vector<Stretch> stretches;
 };
 
 class CountedFile {
@@ -51,8 +54,10 @@ public:
 
 private:
     CountedFile(int fd, Splice splice);
-    // Where a position the reader sees lies in the file.
-    long long InFile(long long shown) const;
+    // Where a position the reader sees lies in the file, and how many bytes on from it are
+    // there before the stretch it is in ends (-1: to the file's end).
+    long long InFile(long long shown, long long& left) const;
+    long long ShownSize() const;
     static int ReadPacket(void* opaque, std::uint8_t* data, int size);
     static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
 

@@ -1,6 +1,7 @@
 #include "libs/corvane/DataLength.h"
 
 #include "libs/corvane/CountedFile.h"
+#include "libs/corvane/MatroskaTail.h"
 #include "libs/corvane/MediaDecoder.h"
 #include "libs/corvane/TimeMend.h"
 
@@ -30,12 +31,13 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 constexpr long long kHeadBytes = 1LL << 20;
 // The tail read last: where the data ends.
 constexpr long long kTailBytes = 1LL << 20;
-// One sample of the clock somewhere in the file: enough for a packet of each stream to show.
-constexpr long long kSampleBytes = 96LL << 10;
+// One sample of the clock somewhere in the file: read until the picture's first timed packet,
+// or this much.
+constexpr long long kSampleBytes = 512LL << 10;
 // Samples through the file between the head and the tail.
-constexpr int kSamples = 32;
+constexpr int kSamples = 16;
 // A stretch this short around a clock jump is read whole to join it up.
-constexpr long long kJumpWindowBytes = 1LL << 20;
+constexpr long long kJumpWindowBytes = 512LL << 10;
 // Read on both sides of a jump's window, so each stream's last packet before it and first after
 // it are in (a muxer keeps the streams within a second or so of each other).
 constexpr long long kJumpMarginBytes = 512LL << 10;
@@ -98,22 +100,25 @@ public:
     bool Matroska() const { return std::strncmp(format_->iformat->name, "matroska", 8) == 0; }
     CountedFile& File() { return *file_; }
 
-    // Reads from the byte at on until past the byte until (or the file's end).
-    Stretch ReadBytes(long long at, long long until) {
+    // Reads from the byte at on until past the byte until (or the file's end); with
+    // Until::FirstClock, only until the picture's first timed packet.
+    enum class Until { Byte, FirstClock };
+    Stretch ReadBytes(long long at, long long until, Until end = Until::Byte) {
         if (at != position_ && av_seek_frame(format_, -1, at, AVSEEK_FLAG_BYTE) < 0) return {};
-        return ReadOn(until);
+        return ReadOn(until, end);
     }
 
     // Reads from the key frame at or before the picture's second (its own time) to the end.
     Stretch ReadFromSecond(double second) {
         const AVStream* stream = format_->streams[video_];
         const long long ts = static_cast<long long>(second / av_q2d(stream->time_base));
-        if (avformat_seek_file(format_, video_, INT64_MIN, ts, ts, 0) < 0) return {};
-        return ReadOn(std::numeric_limits<long long>::max());
+        // Any packet, not a key frame: nothing is decoded, and a GOP may be ten seconds long.
+        if (avformat_seek_file(format_, video_, INT64_MIN, ts, ts, AVSEEK_FLAG_ANY) < 0) return {};
+        return ReadOn(std::numeric_limits<long long>::max(), Until::Byte);
     }
 
     // The picture's own time at the first of its packets from the byte on; NaN when none shows.
-    double ClockAt(long long at) { return ReadBytes(at, at + kSampleBytes).firstSec; }
+    double ClockAt(long long at) { return ReadBytes(at, at + kSampleBytes, Until::FirstClock).firstSec; }
 
     // The picture's last packet the file holds whole by its index (MP4): its own time, and
     // whether the index goes on past the file's end.
@@ -133,7 +138,7 @@ public:
     }
 
 private:
-    Stretch ReadOn(long long until) {
+    Stretch ReadOn(long long until, Until end) {
         Stretch stretch;
         std::vector<int> streams{video_};
         if (audio_ >= 0) streams.push_back(audio_);
@@ -148,7 +153,7 @@ private:
             const int index = packet->stream_index;
             if (index == video_ || index == audio_) Take(mend, *packet, stretch);
             av_packet_unref(packet.get());
-            if (avio_tell(format_->pb) >= until) break;
+            if (avio_tell(format_->pb) >= until || (end == Until::FirstClock && std::isfinite(stretch.firstSec))) break;
         }
         position_ = stretch.atEnd ? -1 : avio_tell(format_->pb);
         stretch.reachSec = mend.Reach();
@@ -160,7 +165,13 @@ private:
         const double timeBase = av_q2d(format_->streams[index]->time_base);
         const long long stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
         const double at = stamp == AV_NOPTS_VALUE ? kNone : static_cast<double>(stamp) * timeBase;
-        const double length = packet.duration > 0 ? static_cast<double>(packet.duration) * timeBase : 0.0;
+        double length = packet.duration > 0 ? static_cast<double>(packet.duration) * timeBase : 0.0;
+        // A packet whose length the demuxer left out (nothing was decoded to learn it) lasts as
+        // its stream's frames do: the picture's rate, the sound's last spacing.
+        double& last = index == video_ ? lastVideoSec_ : lastAudioSec_;
+        if (!(length > 0) && index == video_) length = FrameSeconds();
+        if (!(length > 0) && std::isfinite(at) && std::isfinite(last) && at > last) length = at - last;
+        if (std::isfinite(at)) last = at;
         const double shift = mend.Shift(index, at, length);
         if (std::isnan(at)) return;
         if (std::isnan(stretch.earliestSec) || at < stretch.earliestSec) stretch.earliestSec = at;
@@ -169,8 +180,17 @@ private:
         stretch.shiftSec = shift;
     }
 
+    double FrameSeconds() const {
+        const AVStream* stream = format_->streams[video_];
+        for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate})
+            if (rate.num > 0 && rate.den > 0) return av_q2d(av_inv_q(rate));
+        return 0;
+    }
+
     std::unique_ptr<CountedFile> file_;
     AVFormatContext* format_ = nullptr;
+    double lastVideoSec_ = kNone;
+    double lastAudioSec_ = kNone;
     int video_ = -1;
     int audio_ = -1;
     long long fileBytes_ = 0;
@@ -228,8 +248,10 @@ private:
     double Resolve(ClockPoint from, ClockPoint to, int depth) {
         if (Steady(from, to)) return 0;
         if (reader_.BytesRead() >= budget_) {
+            // Out of reading: the stretch is taken to play as long as its bytes last at the
+            // file's pace, whatever its clock says.
             complete_ = false;
-            return 0;
+            return bytesPerSec_ > 0 ? static_cast<double>(to.at - from.at) / bytesPerSec_ - (to.sec - from.sec) : 0.0;
         }
         if (to.at - from.at <= kJumpWindowBytes || depth > 40) return ReadAcross(from.at, to.at);
         const long long middle = from.at + (to.at - from.at) / 2;
@@ -259,50 +281,14 @@ private:
     int joins_ = 0;
 };
 
-// Where a Matroska cluster starts in the bytes: its ID, its size and then its time code's ID
-// (or a checksum's before it).
-long long ClusterIn(const std::vector<std::uint8_t>& bytes, long long size, bool last) {
-    long long found = -1;
-    for (long long i = 0; i + 6 < size; ++i) {
-        if (bytes[i] != 0x1F || bytes[i + 1] != 0x43 || bytes[i + 2] != 0xB6 || bytes[i + 3] != 0x75) continue;
-        const std::uint8_t first = bytes[i + 4];
-        int width = 1;
-        while (width <= 8 && !(first & (0x80 >> (width - 1)))) ++width;
-        if (width > 8 || i + 4 + width >= size) continue;
-        const std::uint8_t next = bytes[i + 4 + width];
-        if (next != 0xE7 && next != 0xBF) continue;
-        found = i;
-        if (!last) break;
-    }
-    return found;
-}
-
-// The last cluster that starts within the file's last part, looked for backwards a stretch at a
-// time; -1 when none is found within the budget.
-long long LastClusterStart(CountedFile& file, long long size, long long budget) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kTailBytes) + 8);
-    for (long long end = size; end > 0 && file.Tally().bytes < budget;) {
-        const long long start = std::max(0LL, end - kTailBytes);
-        const long long got = file.ReadAt(start, bytes.data(), std::min<long long>(end + 8, size) - start);
-        if (got <= 0) return -1;
-        const long long at = ClusterIn(bytes, got, true);
-        if (at >= 0) return start + at;
-        end = start;
-    }
-    return -1;
-}
-
-// A Matroska file's end: its header and then its last cluster on, read as one file (its demuxer
-// can't go on from a byte in its middle, and a file cut short has no index to seek by).
-DataLength ByLastCluster(DataReader& reader, const std::string& path, double originSec, long long budget) {
+// A Matroska file's end: its header, its last cluster's time code and its last blocks, read as
+// one file.
+DataLength ByLastCluster(DataReader& reader, const std::string& path, double originSec) {
     DataLength length;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kHeadBytes));
-    const long long got = reader.File().ReadAt(0, bytes.data(), std::min(kHeadBytes, reader.FileSize()));
-    const long long first = got > 0 ? ClusterIn(bytes, got, false) : -1;
-    const long long last = LastClusterStart(reader.File(), reader.FileSize(), budget);
-    if (first < 0 || last < first) return length;
+    const Splice splice = MatroskaTailSplice(reader.File(), reader.FileSize(), kTailBytes);
+    if (splice.stretches.empty()) return length;
     DataReader tail;
-    if (tail.Open(path, {first, last}) < 0) return length;
+    if (tail.Open(path, splice) < 0) return length;
     const Stretch stretch = tail.ReadBytes(0, std::numeric_limits<long long>::max());
     length.bytesRead = tail.BytesRead();
     if (!std::isfinite(stretch.reachSec)) return length;
@@ -387,7 +373,7 @@ DataLength FindDataLength(const std::string& path, double statedSec, long long b
             length.basis = DataLength::Basis::Data;
             length.joins = head.shiftSec != 0 ? 1 : 0;
         } else if (reader.Matroska()) {
-            length = ByLastCluster(reader, path, origin, budgetBytes);
+            length = ByLastCluster(reader, path, origin);
         } else {
             length = BySampling(reader, head, headEnd, origin, budgetBytes);
         }
