@@ -1,7 +1,7 @@
 #include "libs/corvane/DataLength.h"
 
 #include "libs/corvane/CountedFile.h"
-#include "libs/corvane/MatroskaTail.h"
+#include "libs/corvane/ContainerTail.h"
 #include "libs/corvane/MediaDecoder.h"
 #include "libs/corvane/TimeMend.h"
 
@@ -82,8 +82,18 @@ public:
         fileBytes_ = FileBytes(path);
         int result = CountedFile::OpenInput(path, &format_, file_, splice);
         if (result < 0) return result;
+        // Streams that show only in the packets (program streams, FLV) are looked for in the
+        // first of them, which are then read again from the demuxer's store.
+        if (format_->ctx_flags & AVFMTCTX_NOHEADER) {
+            format_->probesize = kHeadBytes;
+            format_->max_analyze_duration = AV_TIME_BASE;
+            avformat_find_stream_info(format_, nullptr);
+        }
         video_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         audio_ = ChosenAudioStream(format_);
+        // A sound whose codec only probing would tell still has its times.
+        for (unsigned i = 0; audio_ < 0 && i < format_->nb_streams; ++i)
+            if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) audio_ = static_cast<int>(i);
         if (video_ < 0) return AVERROR_STREAM_NOT_FOUND;
         for (unsigned i = 0; i < format_->nb_streams; ++i) {
             const int index = static_cast<int>(i);
@@ -98,6 +108,7 @@ public:
     const AVFormatContext* Format() const { return format_; }
     bool BytesSeekable() const { return !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK) && fileBytes_ > 0; }
     bool Matroska() const { return std::strncmp(format_->iformat->name, "matroska", 8) == 0; }
+    bool Flv() const { return std::strcmp(format_->iformat->name, "flv") == 0; }
     CountedFile& File() { return *file_; }
 
     // Reads from the byte at on until past the byte until (or the file's end); with
@@ -281,11 +292,12 @@ private:
     int joins_ = 0;
 };
 
-// A Matroska file's end: its header, its last cluster's time code and its last blocks, read as
-// one file.
-DataLength ByLastCluster(DataReader& reader, const std::string& path, double originSec) {
+// A Matroska or FLV file's end: its header and its last part, read as one file. Their clocks are
+// their muxer's own, never restarted: nothing is sampled between.
+DataLength BySplicedTail(DataReader& reader, const std::string& path, double originSec) {
     DataLength length;
-    const Splice splice = MatroskaTailSplice(reader.File(), reader.FileSize(), kTailBytes);
+    const Splice splice = reader.Flv() ? FlvTailSplice(reader.File(), reader.FileSize(), kTailBytes)
+                                       : MatroskaTailSplice(reader.File(), reader.FileSize(), kTailBytes);
     if (splice.stretches.empty()) return length;
     DataReader tail;
     if (tail.Open(path, splice) < 0) return length;
@@ -327,7 +339,8 @@ DataLength BySampling(DataReader& reader, const Stretch& head, long long headEnd
     DataLength length;
     const long long size = reader.FileSize();
     const long long tailStart = std::max(headEnd, size - kTailBytes);
-    const Stretch tail = reader.ReadBytes(tailStart, size);
+    // To the end of the file, past its last byte: the demuxer hands out what it holds then.
+    const Stretch tail = reader.ReadBytes(tailStart, std::numeric_limits<long long>::max());
     if (!std::isfinite(tail.reachSec) || !std::isfinite(tail.firstSec) || !std::isfinite(head.firstSec)) {
         // The tail does not read: the length from the head, in proportion to the file's size.
         length.seconds = (head.reachSec - originSec) * static_cast<double>(size) / static_cast<double>(std::max(headEnd, 1LL));
@@ -372,8 +385,8 @@ DataLength FindDataLength(const std::string& path, double statedSec, long long b
             length.seconds = head.reachSec - origin;
             length.basis = DataLength::Basis::Data;
             length.joins = head.shiftSec != 0 ? 1 : 0;
-        } else if (reader.Matroska()) {
-            length = ByLastCluster(reader, path, origin);
+        } else if (reader.Matroska() || reader.Flv()) {
+            length = BySplicedTail(reader, path, origin);
         } else {
             length = BySampling(reader, head, headEnd, origin, budgetBytes);
         }

@@ -1,4 +1,4 @@
-#include "libs/corvane/MatroskaTail.h"
+#include "libs/corvane/ContainerTail.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,7 +59,47 @@ long long FirstCluster(CountedFile& file, long long fileBytes) {
     return -1;
 }
 
+// An FLV file's header and the size of the tag before its first (none).
+constexpr long long kFlvHeadBytes = 13;
+constexpr long long kFlvTagHeadBytes = 11;
+
+long long Big(const std::uint8_t* bytes, int count) {
+    long long value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Whether an FLV tag starts at the byte: a picture, sound or data tag of stream 0, followed by
+// its own size and then another such tag (or the end of the bytes).
+bool FlvTagAt(const std::vector<std::uint8_t>& bytes, long long size, long long at) {
+    for (int tags = 0; tags < 2; ++tags) {
+        if (at == size) return tags > 0;
+        if (at + kFlvTagHeadBytes > size) return false;
+        const std::uint8_t type = bytes[at] & 0x1F;
+        if ((type != 8 && type != 9 && type != 18) || Big(&bytes[at + 8], 3) != 0) return false;
+        const long long data = Big(&bytes[at + 1], 3);
+        const long long after = at + kFlvTagHeadBytes + data;
+        if (after + 4 > size) return tags > 0 || after <= size;
+        if (Big(&bytes[after], 4) != data + kFlvTagHeadBytes) return false;
+        at = after + 4;
+    }
+    return true;
+}
+
 }  // namespace
+
+Splice FlvTailSplice(CountedFile& file, long long fileBytes, long long lastBytes) {
+    const long long start = std::max(kFlvHeadBytes, fileBytes - lastBytes);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(0LL, fileBytes - start)));
+    const long long got = bytes.empty() ? 0 : file.ReadAt(start, bytes.data(), static_cast<long long>(bytes.size()));
+    for (long long at = 0; at < got; ++at) {
+        if (!FlvTagAt(bytes, got, at)) continue;
+        Splice splice;
+        splice.stretches = {{0, kFlvHeadBytes}, {start + at, -1}};
+        return splice;
+    }
+    return {};
+}
 
 Splice MatroskaTailSplice(CountedFile& file, long long fileBytes, long long lastBytes) {
     const long long first = FirstCluster(file, fileBytes);
