@@ -42,7 +42,10 @@ std::string Output(const std::string& command) {
     return text;
 }
 
-// Where the picture's and the sound's packets end, as ffprobe reads them (no joining).
+double Probed(const std::string& path, const std::string& entry, const std::string& streams = "");
+
+// Where the picture's and the sound's packets end, as ffprobe reads them (no joining), from the
+// file's start.
 double ProbedDataEnd(const std::string& path) {
     std::istringstream lines(Output("ffprobe -v quiet -show_entries packet=pts_time,duration_time -of csv=p=0 " + Quote(path)));
     double end = 0;
@@ -50,11 +53,12 @@ double ProbedDataEnd(const std::string& path) {
         double at = 0, length = 0;
         if (std::sscanf(line.c_str(), "%lf,%lf", &at, &length) >= 1) end = std::max(end, at + length);
     }
-    return end;
+    const double start = Probed(path, "format=start_time");
+    return std::isfinite(start) ? end - start : end;
 }
 
 // One of ffprobe's figures ("stream=bit_rate" of the first video stream, say); NaN when it has none.
-double Probed(const std::string& path, const std::string& entry, const std::string& streams = "") {
+double Probed(const std::string& path, const std::string& entry, const std::string& streams) {
     const std::string text = Output("ffprobe -v quiet " + (streams.empty() ? "" : "-select_streams " + streams + " ") +
                                     "-show_entries " + entry + " -of default=nw=1:nk=1 " + Quote(path));
     char* end = nullptr;
@@ -71,8 +75,9 @@ void Cut(const std::string& from, const std::string& to, double share) {
     out.write(block.data(), in.gcount());
 }
 
-// 8 Mbit/s pictures: 40 s of them is far more than one call may read.
-const std::string kPicture = "-f lavfi -i testsrc2=s=720x576:r=25:d=";
+// Small pictures, quick to make; the joined pieces at a steady 8 Mbit/s, so that their 45 s are
+// far more than one call may read.
+const std::string kPicture = "-f lavfi -i testsrc2=s=320x240:r=25:d=";
 const std::string kSound = "-f lavfi -i sine=frequency=440:sample_rate=48000:d=";
 const std::string kSteady = " -b:v 8M -minrate 8M -maxrate 8M -bufsize 2M ";
 
@@ -87,14 +92,15 @@ struct Files : testing_vcl::TTempFolder {
                           (*this)[name]);
         };
         made = ts("piece1.ts", 20, true) && ts("piece2.ts", 10, false) && ts("piece3.ts", 15, true) &&
-               Ffmpeg(kPicture + "40 " + kSound + "40 -c:v libx264 -preset ultrafast" + kSteady + "-c:a aac", (*this)["whole.mkv"]) &&
+               Ffmpeg(kPicture + "40 " + kSound + "40 -c:v libx264 -preset ultrafast -b:v 2M -c:a aac", (*this)["whole.mkv"]) &&
                Ffmpeg("-i " + Quote((*this)["whole.mkv"]) + " -c copy -movflags +faststart", (*this)["whole.mp4"]) &&
                Ffmpeg("-i " + Quote((*this)["whole.mkv"]) + " -c copy", (*this)["indexlast.mp4"]) &&
                Ffmpeg("-i " + Quote((*this)["whole.mkv"]) + " -c copy -f mpegts -mpegts_m2ts_mode 1", (*this)["whole.m2ts"]) &&
                Ffmpeg("-i " + Quote((*this)["piece1.ts"]) + " -c copy -f vob", (*this)["whole.mpg"]) &&
                Ffmpeg("-i " + Quote((*this)["whole.mkv"]) + " -c:v copy -c:a aac -f flv", (*this)["whole.flv"]) &&
-               Ffmpeg(kPicture + "30 " + kSound + "30 -c:v libvpx -deadline realtime -cpu-used 8 -b:v 6M -c:a libvorbis",
-                      (*this)["whole.webm"]) &&
+               // The VP8 encoder is slow: few and small pictures.
+               Ffmpeg("-f lavfi -i testsrc2=s=160x120:r=25:d=6 " + kSound + "6 -c:v libvpx -deadline realtime -cpu-used 8 "
+                      "-b:v 500k -c:a libvorbis", (*this)["whole.webm"]) &&
                Ffmpeg(kPicture + "20 -c:v mpeg4 -q:v 2 -an", (*this)["whole.avi"]);
         if (!made) return;
         std::ofstream joined((*this)["joined.ts"], std::ios::binary);
@@ -246,7 +252,7 @@ TEST_F(CorvaneLengthTest, BitRatesAreWithinFivePercentOfFfprobes) {
         const char* name;
         double lengthSec;   // the data's length, for a video rate the file does not state
     };
-    const Case cases[] = {{"joined.ts", 45.0}, {"whole.mkv", 40.0}, {"whole.mp4", 40.0}, {"whole.webm", 30.0},
+    const Case cases[] = {{"joined.ts", 45.0}, {"whole.mkv", 40.0}, {"whole.mp4", 40.0}, {"whole.webm", 6.0},
                           {"whole.flv", 40.0}, {"whole.mpg", 20.0}, {"whole.m2ts", 40.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
