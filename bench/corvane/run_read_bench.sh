@@ -4,8 +4,8 @@
 # files (bytes read and time; the page cache is warm for every side). Not run by CI.
 #   bench/corvane/run_read_bench.sh [BUILD_DIR] [WORK_DIR]
 # The files are made here (a cut MKV of about 100 MB, a cut MP4 of about 1 GB whose index comes
-# first, a TS of about 4 GB joined from pieces whose clocks restart, one of them silent) and
-# removed at the end.
+# first, a TS of about 4 GB joined from three recordings whose clocks each start at 0, the middle
+# one silent, as a camcorder card's files joined end to end) and removed at the end.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -33,11 +33,10 @@ ff -f lavfi -i "testsrc2=size=720x576:rate=25:duration=60" -f lavfi -i "sine=fre
     -c:v mpeg2video -b:v 8M -minrate 8M -maxrate 8M -bufsize 2M -c:a mp2 -f mpegts "$work/sound.ts"
 ff -f lavfi -i "testsrc2=size=720x576:rate=25:duration=30" \
     -c:v mpeg2video -b:v 8M -minrate 8M -maxrate 8M -bufsize 2M -an -f mpegts "$work/silent.ts"
-: > "$work/joined_4GB.ts"
-while [ "$(stat -c %s "$work/joined_4GB.ts")" -lt $((4 * 1024 * 1024 * 1024)) ]; do
-    cat "$work/sound.ts" "$work/silent.ts" >> "$work/joined_4GB.ts"
-done
-rm "$work/piece.mkv" "$work/sound.ts" "$work/silent.ts"
+# About 2 GB each side of the silent piece: the minute looped, its clock running on.
+ff -stream_loop 32 -i "$work/sound.ts" -c copy -f mpegts "$work/long.ts"
+cat "$work/long.ts" "$work/silent.ts" "$work/long.ts" > "$work/joined_4GB.ts"
+rm "$work/piece.mkv" "$work/sound.ts" "$work/silent.ts" "$work/long.ts"
 for f in "$work"/*.mkv "$work"/*.mp4 "$work"/*.ts; do cat "$f" > /dev/null; done
 
 cc -O2 -Wall -Wextra -I"$repo" -x c "$here/read_bench.c" -o "$work/read_bench" -ldl

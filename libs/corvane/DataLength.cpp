@@ -421,6 +421,13 @@ std::string DataLengthNote(const std::string& path, const DataLength& length, do
     return note;
 }
 
+std::string NoTimesNote(const std::string& path) {
+    DataReader reader;
+    if (reader.Open(path) < 0 || !CarriesNoTimes(reader.Format())) return "";
+    return "'" + path + "' carries no time stamps in its data: the length it plays is the one its header states, "
+           "or an estimate";
+}
+
 std::string IncompleteFileReason(const std::string& path) {
     // An MP4 is a row of boxes from its "ftyp" on; its index is the "moov" box. One whose boxes
     // run out (or past the file's end) before a "moov" was cut short.

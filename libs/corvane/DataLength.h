@@ -42,6 +42,10 @@ DataLength FindDataLength(const std::string& path, double statedSec, long long b
 // "" when there is nothing to tell.
 std::string DataLengthNote(const std::string& path, const DataLength& length, double statedSec);
 
+// For an encode's log: a file whose data carries no times (AVI, raw streams) plays as long as its
+// header says, or an estimate; "" for any other file.
+std::string NoTimesNote(const std::string& path);
+
 // A file that can't be opened because it was cut short before its index (an MP4 whose index
 // comes last): the reason to give instead of "unsupported"; "" for any other file.
 std::string IncompleteFileReason(const std::string& path);

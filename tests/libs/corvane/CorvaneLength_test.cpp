@@ -101,7 +101,8 @@ struct Files : testing_vcl::TTempFolder {
                // The VP8 encoder is slow: few and small pictures.
                Ffmpeg("-f lavfi -i testsrc2=s=160x120:r=25:d=6 " + kSound + "6 -c:v libvpx -deadline realtime -cpu-used 8 "
                       "-b:v 500k -c:a libvorbis", (*this)["whole.webm"]) &&
-               Ffmpeg(kPicture + "20 -c:v mpeg4 -q:v 2 -an", (*this)["whole.avi"]);
+               Ffmpeg(kPicture + "20 -c:v mpeg4 -q:v 2 -an", (*this)["whole.avi"]) &&
+               Ffmpeg(kPicture + "2 -c:v mpeg4 -q:v 2 -an", (*this)["short.avi"]);
         if (!made) return;
         std::ofstream joined((*this)["joined.ts"], std::ios::binary);
         for (const char* piece : {"piece1.ts", "piece2.ts", "piece3.ts"}) joined << std::ifstream(f[piece], std::ios::binary).rdbuf();
@@ -130,7 +131,8 @@ protected:
         note_ = reinterpret_cast<X_GetLastNoteText_fn>(GetProcAddress(module_, "X_GetLastNoteText"));
         error_ = reinterpret_cast<X_GetLastErrorText_fn>(GetProcAddress(module_, "X_GetLastErrorText"));
         tally_ = reinterpret_cast<X_GetReadTally_fn>(GetProcAddress(module_, "X_GetReadTally"));
-        ASSERT_TRUE(info_ && frame_ && init_ && next_ && uninit_ && note_ && error_ && tally_);
+        convert_ = reinterpret_cast<X_SetPar_D2MPEG_fn>(GetProcAddress(module_, "X_SetPar_D2MPEG"));
+        ASSERT_TRUE(info_ && frame_ && init_ && next_ && uninit_ && note_ && error_ && tally_ && convert_);
     }
     void TearDown() override {
         if (module_) FreeLibrary(module_);
@@ -171,6 +173,7 @@ protected:
     X_GetLastNoteText_fn note_ = nullptr;
     X_GetLastErrorText_fn error_ = nullptr;
     X_GetReadTally_fn tally_ = nullptr;
+    X_SetPar_D2MPEG_fn convert_ = nullptr;
 };
 
 // Each container whose data carries times: the length is where its data ends (joins joined up,
@@ -222,6 +225,17 @@ TEST_F(CorvaneLengthTest, AFileWithoutTimesHasItsStatedLengthSaidToBeOne) {
     long long bytes = 0;
     ASSERT_EQ(Info(TestFiles()["whole.avi"], words, bytes), 0);
     EXPECT_EQ(words[0], 20);
+    EXPECT_NE(Text(note_).find("no time stamps"), std::string::npos) << Text(note_);
+}
+
+// The conversion's log says so too: its length is no measure of the data.
+TEST_F(CorvaneLengthTest, AnEncodeOfAFileWithoutTimesSaysItsLengthIsTheStatedOne) {
+    testing_vcl::TTempFolder out("corvane_length_out");
+    const std::string vob = out["short.vob"];
+    ASSERT_EQ(convert_(nullptr, 2, TestFiles()["short.avi"].c_str(), "1", "0", "48000", "4:3", "mpeg2", "dvd", "4000", "192",
+                       "720:576", "720:576", "T", "T", "T", "25", "0", "0", vob.c_str(), "0", "0", 0, 2, "ac3", 2),
+              0)
+        << Text(error_);
     EXPECT_NE(Text(note_).find("no time stamps"), std::string::npos) << Text(note_);
 }
 
