@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 namespace corvane {
 
 namespace {
@@ -131,6 +135,32 @@ Splice MatroskaTailSplice(CountedFile& file, long long fileBytes, long long last
     Splice splice;
     splice.stretches = {{0, first}, {at, keep - at}, {from, -1}};
     return splice;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+void IndexMatroskaClusters(CountedFile& file, long long fileBytes, AVFormatContext* format, int stream) {
+    long long at = FirstCluster(file, fileBytes);
+    for (int hops = 0; at >= 0 && at < fileBytes && hops < kMostHops; ++hops) {
+        Element cluster;
+        if (!ElementAt(file, at, cluster) || cluster.id != kCluster || cluster.size < 0) return;
+        // Its time code comes first (after a checksum, if any).
+        for (long long child = cluster.data; child < std::min(cluster.End(), cluster.data + 64);) {
+            Element element;
+            if (!ElementAt(file, child, element) || element.size < 0 || element.size > 8) break;
+            if (element.id == kTimecode) {
+                std::uint8_t bytes[8] = {};
+                if (file.ReadAt(element.data, bytes, element.size) != element.size) return;
+                av_add_index_entry(format->streams[stream], at, Big(bytes, static_cast<int>(element.size)), 0, 0,
+                                   AVINDEX_KEYFRAME);
+                break;
+            }
+            child = element.End();
+        }
+        at = cluster.End();
+    }
 }
 
 }  // namespace corvane

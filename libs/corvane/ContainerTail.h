@@ -10,6 +10,10 @@
 
 #include "libs/corvane/CountedFile.h"
 
+extern "C" {
+struct AVFormatContext;
+}
+
 namespace corvane {
 
 // The file as its demuxer should see it to read its end: its head up to its first cluster, its
@@ -21,5 +25,10 @@ Splice MatroskaTailSplice(CountedFile& file, long long fileBytes, long long last
 // An FLV file as its demuxer should see it to read its end: its header, then its tags from the
 // first whole one within its last lastBytes. No stretches when none is found there.
 Splice FlvTailSplice(CountedFile& file, long long fileBytes, long long lastBytes);
+
+// Gives a Matroska file that lacks its index (cut short before its cues) one of its clusters'
+// starts and times, for the stream, found by hopping over the clusters' headers: a seek then goes
+// to the cluster before the time instead of reading every cluster up to it.
+void IndexMatroskaClusters(CountedFile& file, long long fileBytes, AVFormatContext* format, int stream);
 
 }  // namespace corvane

@@ -112,6 +112,7 @@ long long CountedFile::ShownSize() const {
 
 int CountedFile::ReadPacket(void* opaque, std::uint8_t* data, int size) {
     auto* file = static_cast<CountedFile*>(opaque);
+    if (file->limit_ >= 0 && file->tally_.bytes >= file->limit_) return AVERROR_EOF;
     if (const long long delay = ReadDelayUs()) ::usleep(static_cast<useconds_t>(delay));
     // A read stops where its stretch ends, so the rest comes from the next one.
     long long left = -1;

@@ -49,6 +49,10 @@ public:
     // the count read, 0 at the end, below 0 on an error.
     long long ReadAt(long long at, std::uint8_t* data, long long size);
 
+    // The reader finds the file's end once it has read this many bytes in all (below 0: no
+    // limit): what one call may read is bounded, however a demuxer's seek goes about it.
+    void SetReadLimit(long long bytes) { limit_ = bytes; }
+
     // What this file's reader read and sought so far.
     ReadTally Tally() const { return tally_; }
 
@@ -64,6 +68,7 @@ private:
     int fd_ = -1;
     Splice splice_;
     long long shown_ = 0;   // the reader's position
+    long long limit_ = -1;
     AVIOContext* io_ = nullptr;
     ReadTally tally_;
 };

@@ -1,6 +1,7 @@
 #include "libs/corvane/MediaDecoder.h"
 
 #include "libs/corvane/CorvaneDLL.h"
+#include "libs/corvane/ContainerTail.h"
 #include "libs/corvane/DataLength.h"
 #include "libs/corvane/PictureTurn.h"
 
@@ -33,6 +34,9 @@ constexpr double kMeasuredSec = 30.0;
 constexpr int kMostMeasuredPackets = 20000;
 constexpr long long kMostMeasuredBytes = 3LL << 20;
 
+// A Matroska index that stops this far before the stated end was lost with the file's end.
+constexpr double kIndexGapSec = 30.0;
+
 // A frame-threaded decoder holds seven pictures or so on one thread and two or three more for
 // each further one (measured, 4K H.264: 126 MB on one thread, 242 on five, 303 on seven):
 // big pictures get fewer threads, so a 4K clip keeps within this much.
@@ -46,6 +50,18 @@ constexpr long long kHalfPicturesPerThread = 5;
 constexpr double kGrabSeekBacksSec[] = {0.0, 1.0, 4.0, 15.0, 60.0, 1e18};
 
 FramePtr NewFrame() { return FramePtr(av_frame_alloc()); }
+
+// The file ends for its reader once this many more bytes were read, until the budget goes.
+class ReadBudget {
+public:
+    ReadBudget(CountedFile& file, long long bytes) : file_(file) { file_.SetReadLimit(file_.Tally().bytes + bytes); }
+    ~ReadBudget() { file_.SetReadLimit(-1); }
+    ReadBudget(const ReadBudget&) = delete;
+    ReadBudget& operator=(const ReadBudget&) = delete;
+
+private:
+    CountedFile& file_;
+};
 
 double Rational(AVRational q) { return q.den > 0 && q.num > 0 ? av_q2d(q) : 0.0; }
 
@@ -178,11 +194,25 @@ int MediaDecoder::OpenVideo(const std::string& path) {
     const AVCodecParameters* par = format_->streams[stream_]->codecpar;
     codec_->thread_count = DecoderThreadsFor(par->width, par->height);
     if ((result = avcodec_open2(codec_, codec, nullptr)) < 0) return result;
+    IndexWhatTheFileLacks();
     // Only the video stream is decoded; the demuxer may skip the others' packets.
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         if (static_cast<int>(i) != stream_) format_->streams[i]->discard = AVDISCARD_ALL;
     }
     return 0;
+}
+
+// A Matroska file cut short has lost its index (its cues come last): its seeks would read every
+// cluster up to the time sought. The clusters' own headers make one.
+void MediaDecoder::IndexWhatTheFileLacks() {
+    if (std::strncmp(format_->iformat->name, "matroska", 8) != 0) return;
+    AVStream* stream = format_->streams[stream_];
+    const int count = avformat_index_get_entries_count(stream);
+    const AVIndexEntry* last = count > 0 ? avformat_index_get_entry(stream, count - 1) : nullptr;
+    const double lastSec = last ? static_cast<double>(last->timestamp) * Rational(stream->time_base) : 0.0;
+    const double statedSec = format_->duration > 0 ? static_cast<double>(format_->duration) / AV_TIME_BASE : 0.0;
+    if (last && lastSec + kIndexGapSec >= statedSec) return;
+    IndexMatroskaClusters(*file_, avio_size(format_->pb), format_, stream_);
 }
 
 int MediaDecoder::ReceiveInto(AVFrame* frame) {
@@ -196,7 +226,7 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
     FramePtr last;
     FramePtr current = NewFrame();
     if (!packet || !current) return nullptr;
-    for (int packets = 0; packets < kMaxPacketsPerDecode && BytesRead() < readLimit_;) {
+    for (int packets = 0; packets < kMaxPacketsPerDecode;) {
         int got = ReceiveInto(current.get());
         if (got == 0) {
             long long ts = current->best_effort_timestamp;
@@ -223,8 +253,8 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
 }
 
 FramePtr MediaDecoder::DecodeFirst() {
-    readLimit_ = BytesRead() + kPictureBytes;
     if (flushed_) return DecodeAt(0);
+    ReadBudget budget(*file_, kPictureBytes);
     return DecodeUntil(AV_NOPTS_VALUE, AV_NOPTS_VALUE);
 }
 
@@ -246,8 +276,9 @@ FramePtr MediaDecoder::DecodeAt(double second) {
     long long target = StampAt(start, second - 0.5 / rate, timeBase);
     long long oneFrame = StampAt(0, 1.0 / rate, timeBase);
     FramePtr fallback;
-    // One picture reads a bounded part of the file, wherever it lies and however the seeks land.
-    readLimit_ = BytesRead() + kPictureBytes;
+    // One picture reads a bounded part of the file, wherever it lies and however the seeks land
+    // (a Matroska file cut short before its index is read through to the time sought).
+    ReadBudget budget(*file_, kPictureBytes);
     for (double back : kGrabSeekBacksSec) {
         const double seekSec = second - back;
         // From the file's start the first picture decoded is the earliest there is.

@@ -70,6 +70,8 @@ public:
 private:
     MediaDecoder() = default;
     int OpenVideo(const std::string& path);
+    // Gives a file that lost its index (cut short) one where its own headers allow.
+    void IndexWhatTheFileLacks();
     // Decodes forward; stops at the first frame whose time reaches targetTs (AV_NOPTS_VALUE:
     // the first frame of all), or at the end with the last one. When that frame comes after
     // lateTs (AV_NOPTS_VALUE: never), the picture rests there: the frame before it, when one
@@ -88,7 +90,6 @@ private:
     AVCodecContext* codec_ = nullptr;
     int stream_ = -1;
     bool flushed_ = false;
-    long long readLimit_ = 0;   // where the current picture's reading stops, in bytes read
 };
 
 // False, with the reason in error, when path names something else than a regular file (a FIFO,
