@@ -41,9 +41,14 @@ constexpr long long kJumpWindowBytes = 512LL << 10;
 // Read on both sides of a jump's window, so each stream's last packet before it and first after
 // it are in (a muxer keeps the streams within a second or so of each other).
 constexpr long long kJumpMarginBytes = 512LL << 10;
-// Clocks that move this much less or more than the bytes between two samples say (at the file's
-// own rate) have jumped in between; a file's rate varies less than this from place to place.
-constexpr double kRateSpread = 4.0;
+// Clocks that move less or more than the bytes between two samples say (at the file's own rate)
+// by more than the file's rate varies from sample to sample (by its middle three fifths, with
+// room to spare), and at least this much, have jumped in between. A steady file is held to
+// little: a recording that starts again is then found even where a whole piece of it falls
+// between two samples.
+constexpr double kLeastRateSpread = 1.5;
+constexpr double kMostRateSpread = 4.0;
+constexpr double kRateSpreadRoom = 1.25;
 // Time stamps a little apart are rounding and reordering, not a jump.
 constexpr double kClockSlackSec = 1.0;
 // A picture of the index's last: the data read from this much before it holds every stream's end.
@@ -225,7 +230,7 @@ public:
             if (std::isfinite(sec)) points.push_back({at, sec});
         }
         points.push_back(last);
-        bytesPerSec_ = TypicalRate(points);
+        bytesPerSec_ = TypicalRate(points, rateSpread_);
         readUpTo_ = first.at;
         double shift = 0;
         for (std::size_t i = 1; i < points.size(); ++i) shift += Resolve(points[i - 1], points[i], 0);
@@ -236,15 +241,20 @@ public:
     int Joins() const { return joins_; }
 
 private:
-    // The median of the clock's pace between neighbouring samples, in bytes a second.
-    static double TypicalRate(const std::vector<ClockPoint>& points) {
+    // The median of the clock's pace between neighbouring samples, in bytes a second, and how
+    // much it may vary.
+    static double TypicalRate(const std::vector<ClockPoint>& points, double& spread) {
         std::vector<double> rates;
         for (std::size_t i = 1; i < points.size(); ++i) {
             const double sec = points[i].sec - points[i - 1].sec;
             if (sec > kClockSlackSec) rates.push_back(static_cast<double>(points[i].at - points[i - 1].at) / sec);
         }
+        spread = kMostRateSpread;
         if (rates.empty()) return 0;
-        std::nth_element(rates.begin(), rates.begin() + static_cast<long>(rates.size() / 2), rates.end());
+        std::sort(rates.begin(), rates.end());
+        const double low = rates[rates.size() / 5];
+        const double high = rates[rates.size() - 1 - rates.size() / 5];
+        if (low > 0) spread = std::clamp(high / low * kRateSpreadRoom, kLeastRateSpread, kMostRateSpread);
         return rates[rates.size() / 2];
     }
 
@@ -253,7 +263,7 @@ private:
         if (sec < -kClockSlackSec) return false;
         if (!(bytesPerSec_ > 0)) return sec <= kClockSlackSec + 30.0;
         const double expected = static_cast<double>(to.at - from.at) / bytesPerSec_;
-        return sec >= expected / kRateSpread - kClockSlackSec && sec <= expected * kRateSpread + kClockSlackSec;
+        return sec >= expected / rateSpread_ - kClockSlackSec && sec <= expected * rateSpread_ + kClockSlackSec;
     }
 
     double Resolve(ClockPoint from, ClockPoint to, int depth) {
@@ -287,6 +297,7 @@ private:
     DataReader& reader_;
     long long budget_;
     double bytesPerSec_ = 0;
+    double rateSpread_ = kMostRateSpread;
     long long readUpTo_ = 0;
     bool complete_ = true;
     int joins_ = 0;
