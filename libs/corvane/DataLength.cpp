@@ -441,7 +441,10 @@ std::string NoTimesNote(const std::string& path) {
 
 std::string IncompleteFileReason(const std::string& path) {
     // An MP4 is a row of boxes from its "ftyp" on; its index is the "moov" box. One whose boxes
-    // run out (or past the file's end) before a "moov" was cut short.
+    // run out (or past the file's end) before a "moov" was cut short. Only a regular file is
+    // opened: a FIFO would wait for a writer.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return "";
     std::ifstream in(path, std::ios::binary);
     const long long size = FileBytes(path);
     long long at = 0;
