@@ -35,7 +35,7 @@ constexpr long long kTailBytes = 1LL << 20;
 // or this much.
 constexpr long long kSampleBytes = 512LL << 10;
 // Samples through the file between the head and the tail.
-constexpr int kSamples = 16;
+constexpr int kSamples = 32;
 // A stretch this short around a clock jump is read whole to join it up.
 constexpr long long kJumpWindowBytes = 512LL << 10;
 // Read on both sides of a jump's window, so each stream's last packet before it and first after
@@ -46,9 +46,9 @@ constexpr long long kJumpMarginBytes = 512LL << 10;
 // room to spare), and at least this much, have jumped in between. A steady file is held to
 // little: a recording that starts again is then found even where a whole piece of it falls
 // between two samples.
-constexpr double kLeastRateSpread = 1.5;
+constexpr double kLeastRateSpread = 1.15;
 constexpr double kMostRateSpread = 4.0;
-constexpr double kRateSpreadRoom = 1.25;
+constexpr double kRateSpreadRoom = 1.1;
 // Time stamps a little apart are rounding and reordering, not a jump.
 constexpr double kClockSlackSec = 1.0;
 // A picture of the index's last: the data read from this much before it holds every stream's end.
@@ -133,8 +133,9 @@ public:
         return ReadOn(std::numeric_limits<long long>::max(), Until::Byte);
     }
 
-    // The picture's own time at the first of its packets from the byte on; NaN when none shows.
-    double ClockAt(long long at) { return ReadBytes(at, at + kSampleBytes, Until::FirstClock).firstSec; }
+    // The file's own time at the first timed packet from the byte on (the picture's or the
+    // sound's: they keep within a second of each other); NaN when none shows.
+    double ClockAt(long long at) { return ReadBytes(at, at + kSampleBytes, Until::FirstClock).earliestSec; }
 
     // The picture's last packet the file holds whole by its index (MP4): its own time, and
     // whether the index goes on past the file's end.
@@ -169,7 +170,7 @@ private:
             const int index = packet->stream_index;
             if (index == video_ || index == audio_) Take(mend, *packet, stretch);
             av_packet_unref(packet.get());
-            if (avio_tell(format_->pb) >= until || (end == Until::FirstClock && std::isfinite(stretch.firstSec))) break;
+            if (avio_tell(format_->pb) >= until || (end == Until::FirstClock && std::isfinite(stretch.earliestSec))) break;
         }
         position_ = stretch.atEnd ? -1 : avio_tell(format_->pb);
         stretch.reachSec = mend.Reach();
@@ -224,7 +225,7 @@ public:
     double ShiftBetween(ClockPoint first, ClockPoint last) {
         std::vector<ClockPoint> points{first};
         const long long span = last.at - first.at;
-        for (int i = 1; i <= kSamples && span > 2 * kSampleBytes; ++i) {
+        for (int i = 1; i <= kSamples && span > 2 * kSampleBytes && Affords(kSampleBytes); ++i) {
             const long long at = first.at + span * i / (kSamples + 1);
             const double sec = reader_.ClockAt(at);
             if (std::isfinite(sec)) points.push_back({at, sec});
@@ -258,6 +259,9 @@ private:
         return rates[rates.size() / 2];
     }
 
+    // Whether a read of about this many bytes still keeps within the budget.
+    bool Affords(long long bytes) const { return reader_.BytesRead() + bytes <= budget_; }
+
     bool Steady(ClockPoint from, ClockPoint to) const {
         const double sec = to.sec - from.sec;
         if (sec < -kClockSlackSec) return false;
@@ -268,7 +272,7 @@ private:
 
     double Resolve(ClockPoint from, ClockPoint to, int depth) {
         if (Steady(from, to)) return 0;
-        if (reader_.BytesRead() >= budget_) {
+        if (!Affords(kJumpWindowBytes + 2 * kJumpMarginBytes)) {
             // Out of reading: the stretch is taken to play as long as its bytes last at the
             // file's pace, whatever its clock says.
             complete_ = false;
