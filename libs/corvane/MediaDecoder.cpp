@@ -331,6 +331,9 @@ long long MediaDecoder::MeasureBitRate(int stream) {
     PacketPtr packet(av_packet_alloc());
     const double timeBase = Rational(sound->time_base);
     long long bytes = 0, first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE;
+    // The packets' own lengths summed, where they say them: a clock that jumps (joined
+    // recordings) makes the span between the first and the last time no measure.
+    long long lasting = 0;
     const long long startBytes = BytesRead();
     // From the file's start where it can be sought; otherwise on from where the reading is.
     const long long start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
@@ -340,19 +343,22 @@ long long MediaDecoder::MeasureBitRate(int stream) {
             const bool counted = packet->stream_index == stream;
             const long long at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (counted) bytes += packet->size;
+            if (counted && packet->duration > 0) lasting += packet->duration;
             if (counted && at != AV_NOPTS_VALUE) {
                 if (first == AV_NOPTS_VALUE || at < first) first = at;
                 end = std::max(end == AV_NOPTS_VALUE ? at : end, at + std::max<long long>(packet->duration, 0));
             }
             av_packet_unref(packet.get());
-            if (counted && static_cast<double>(end - first) * timeBase >= kMeasuredSec) break;
+            const long long measured = lasting > 0 ? lasting : end - first;
+            if (counted && static_cast<double>(measured) * timeBase >= kMeasuredSec) break;
             if (BytesRead() - startBytes > kMostMeasuredBytes) break;
         }
     }
     sound->discard = was;
     avcodec_flush_buffers(codec_);
     flushed_ = true;   // the position is gone: the next read seeks
-    const double seconds = first == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(end - first) * timeBase;
+    const double seconds = lasting > 0 ? static_cast<double>(lasting) * timeBase
+                           : first == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(end - first) * timeBase;
     return seconds > 0 ? static_cast<long long>(static_cast<double>(bytes) * 8 / seconds) : 0;
 }
 
