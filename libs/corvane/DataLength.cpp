@@ -426,7 +426,7 @@ std::string DataLengthNote(const std::string& path, const DataLength& length, do
         break;
     case DataLength::Basis::Data:
         if (stated && std::fabs(length.seconds - statedSec) > kNoteworthySec)
-            note = name + "'s data plays " + SecondsText(length.seconds) + ", its header states " + SecondsText(statedSec);
+            note = name + ": its data plays " + SecondsText(length.seconds) + ", its header states " + SecondsText(statedSec);
         break;
     }
     if (length.indexBeyondData) {
