@@ -41,7 +41,9 @@ bool TProductionRun::WriteAuthorXml() {
         s_DVDDest = ChooseDvdFolder(Parameters.s_OutputFolder, Parameters.s_VolumeName);
         s_DVDFolder = s_DVDDest + "/VIDEO_TS/";
         s_AuthorXml = Parameters.s_TempFolder + "author.xml";
-        const TAuthorProject project = AuthorProject();
+        TAuthorProject project = AuthorProject();
+        // A title is as long as its VOB was written: chapter points past that end are dropped.
+        for (const String& line : FitChaptersToWritten(project, m_writtenSeconds)) m_host.Log(line);
         TAuthorXml xml(project);
         if (!xml.WriteAuthorXml(s_AuthorXml)) return false;
         m_expected = ExpectedDisc(project);

@@ -11,6 +11,8 @@
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -265,6 +267,29 @@ int TAuthorProgress::Show(Int64 Mb, bool& FixStarts) {
     FixStarts = percent >= 96 && !b_FixLogged;
     if (FixStarts) b_FixLogged = true;
     return percent;
+}
+
+std::vector<String> FitChaptersToWritten(TAuthorProject& Project, const std::map<String, double>& Written) {
+    std::vector<String> lines;
+    for (TAuthorClip& clip : Project.Clips) {
+        const auto written = Written.find(clip.s_VobFile);
+        if (written == Written.end() || !(written->second > 0)) continue;
+        const int length = static_cast<int>(std::min<double>(std::ceil(written->second), clip.i_LengthSec));
+        if (length >= clip.i_LengthSec) continue;
+        String dropped;
+        for (int time : clip.ChapterTimes) {
+            const int t = time - clip.i_TrimStart;
+            if (t < length || t >= clip.i_LengthSec) continue;
+            dropped += (dropped.empty() ? "" : ", ") + Pubfunction::SecondsToHMS(t);
+        }
+        clip.i_LengthSec = length;
+        if (!clip.b_ChapterMenu || dropped.empty()) continue;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", written->second);
+        lines.push_back("The chapter points at " + dropped + " of '" + ExtractFileName(clip.s_VobFile) +
+                        "' are past its end (" + seconds + " s, where the source's data ends) and are left out");
+    }
+    return lines;
 }
 
 TAuthorProject AuthorProjectFromClips(const TAuthorSettings& Settings) {

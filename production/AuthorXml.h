@@ -8,6 +8,7 @@
 
 #include "platform/vcl/System.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -113,3 +114,9 @@ struct TAuthorSettings {
 };
 // The project from ClipInfo, the title menu's music and the language settings.
 TAuthorProject AuthorProjectFromClips(const TAuthorSettings& Settings);
+
+// Each clip's length as its VOB was written (Written: seconds per VOB file), in whole seconds
+// rounded up, where that is shorter than its trimmed range (a source whose data ends early):
+// its chapter points past the written end are then left out. One line per clip that loses any,
+// naming them, for the run's log.
+std::vector<String> FitChaptersToWritten(TAuthorProject& Project, const std::map<String, double>& Written);

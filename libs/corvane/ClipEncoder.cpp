@@ -1,6 +1,7 @@
 #include "libs/corvane/ClipEncoder.h"
 
 #include "libs/corvane/AudioFeed.h"
+#include "libs/corvane/DataLength.h"
 #include "libs/corvane/DvdWriter.h"
 #include "libs/corvane/FieldScan.h"
 #include "libs/corvane/FrameSchedule.h"
@@ -318,7 +319,8 @@ bool Encode(const EncodeJob& job, EncodeProgress& progress, WorkFile& part, std:
     if (!writer) return false;
     Pipeline pipeline(scanned, progress, *video, audio, *writer);
     if (!pipeline.Run(error)) return false;
-    SetEncodeNote(BothNotes(trackNote, EarlyEndNote(job, video->StatedEndSec(), pipeline.Frames())));
+    SetEncodeNote(BothNotes(BothNotes(trackNote, NoTimesNote(job.source)),
+                            EarlyEndNote(job, video->StatedEndSec(), pipeline.Frames())));
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "libs/childprocess/Utf8Cut.h"
 #include "libs/corvane/BgrPicture.h"
+#include "libs/corvane/CountedFile.h"
+#include "libs/corvane/DataLength.h"
 #include "libs/corvane/FrameGrabber.h"
 #include "libs/corvane/LastError.h"
 #include "libs/corvane/MediaDecoder.h"
@@ -89,15 +91,25 @@ __attribute__((visibility("default"))) int X_GetFileinfo_GetPic(const char* path
         corvane::SetLastError("media information needs a path and a record of ten words");
         return -1;
     }
+    corvane::SetEncodeNote("");
     std::string error;
     auto decoder = corvane::MediaDecoder::Open(path, error);
-    if (!decoder) return Failed(error);
+    if (!decoder) {
+        const std::string incomplete = corvane::IncompleteFileReason(path);
+        return Failed(incomplete.empty() ? error : incomplete);
+    }
     FramePtr first = decoder->DecodeFirst();
     if (!first) return Failed("'" + std::string(path) + "' has no picture that decodes");
     int32_t record[CORVANE_RECORD_WORDS] = {};
     corvane::MediaFacts facts = decoder->Facts(first.get());
-    // The length the data holds: a header may say anything.
-    facts.durationSec = corvane::DurationOfData(path, facts.durationSec);
+    const long long used = decoder->BytesRead();
+    decoder.reset();
+    // The length the data holds, a header may say anything; found within what the call may read.
+    const double stated = facts.durationSec;
+    const corvane::DataLength length = corvane::FindDataLength(path, stated, corvane::kInformationBytes - used);
+    facts.durationSec = length.seconds;
+    corvane::TakeSizeRate(facts, corvane::FileBytesOf(path));
+    corvane::SetEncodeNote(corvane::DataLengthNote(path, length, stated));
     if (!corvane::FillRecord(facts, record)) {
         return Failed("'" + std::string(path) + "' has a picture size that is not supported");
     }
@@ -165,6 +177,13 @@ __attribute__((visibility("default"))) int X_GetLastErrorText(char* text, int si
 
 __attribute__((visibility("default"))) int X_GetLastNoteText(char* text, int size) {
     return CopyOut(corvane::EncodeNote(), text, size);
+}
+
+__attribute__((visibility("default"))) int X_GetReadTally(int64_t* bytes, int64_t* seeks) {
+    const corvane::ReadTally tally = corvane::ReadSoFar();
+    if (bytes) *bytes = tally.bytes;
+    if (seeks) *seeks = tally.seeks;
+    return 0;
 }
 
 }  // extern "C"

@@ -32,14 +32,18 @@ extern "C" {
 #define CORVANE_MAX_SIDE 8192       /* larger frames (and frame requests) are not supported */
 
 /* Fills words[0..9] with the media information record: 0 duration in whole seconds (as long as
- * the picture and sound data play, time stamps joined up as an encode joins them; a large file's
- * is estimated from its first 64 MB, the header's figure taken only where it agrees), 1 frame
+ * the picture and sound data play, time stamps joined up as an encode joins them, found by
+ * reading the file at its head, its tail and samples between; a file whose data carries no
+ * times (AVI, raw streams) has its header's figure), 1 frame
  * rate (float), 2 video bit rate in kbit/s (float), 3 width, 4 height (as shown: a picture the
  * file says to turn a quarter has them swapped), 5 aspect code 0..4,
  * 6 audio sample rate (0 without audio), 7 audio channels, 8 audio bit rate in kbit/s (float),
  * 9 flag (0: the aspect code applies). Floats are stored bit for bit in their words. The sound
- * described is the one a clip encode takes; a bit rate the file does not state is measured from
- * its packets (0 only without that stream).
+ * described is the one a clip encode takes; a sound bit rate the file does not state is measured
+ * from its packets (0 only without that stream), a video one is the file's size over its length
+ * less the sound's. The call reads at most 16 MB of the file whatever its size; what it found of
+ * the length that a log should tell (a header's figure the data does not bear out, a length
+ * only stated because the data carries no times, a file cut short) is in X_GetLastNoteText.
  * -1 when the file has no video stream, no usable size or no decodable frame, or is no regular
  * file (a FIFO, a device or a folder is refused before it is opened); 0 otherwise.
  * The first picture is kept by the module for the next X_Get_Frame with a non-null name. */
@@ -146,10 +150,15 @@ typedef int (*X_GetLastErrorText_fn)(char* text, int size);
 int X_GetLastErrorText(char* text, int size);
 
 /* What the last clip encode (X_SetPar_D2MPEG) chose that its log should tell, such as which of
- * a file's several sound tracks it took; "" when nothing. Copies as X_GetLastErrorText does.
- * Any thread. */
+ * a file's several sound tracks it took, or what the last X_GetFileinfo_GetPic found of the
+ * file's length; "" when nothing. Copies as X_GetLastErrorText does. Any thread. */
 typedef int (*X_GetLastNoteText_fn)(char* text, int size);
 int X_GetLastNoteText(char* text, int size);
+
+/* For tests and benches: the bytes the module has read of media files since it was loaded, and
+ * the seeks it made, on every thread. Returns 0. The program does not bind it. */
+typedef int (*X_GetReadTally_fn)(int64_t* bytes, int64_t* seeks);
+int X_GetReadTally(int64_t* bytes, int64_t* seeks);
 
 #ifdef __cplusplus
 }

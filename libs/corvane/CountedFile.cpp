@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -39,12 +40,13 @@ long long ReadDelayUs() {
 
 ReadTally ReadSoFar() { return {g_bytesRead.load(), g_seeks.load()}; }
 
-int CountedFile::OpenInput(const std::string& path, AVFormatContext** format, std::unique_ptr<CountedFile>& file) {
+int CountedFile::OpenInput(const std::string& path, AVFormatContext** format, std::unique_ptr<CountedFile>& file,
+                           Splice splice) {
     *format = nullptr;
     file.reset();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return AVERROR(errno);
-    std::unique_ptr<CountedFile> opened(new CountedFile(fd));
+    std::unique_ptr<CountedFile> opened(new CountedFile(fd, splice));
     AVFormatContext* context = opened->io_ ? avformat_alloc_context() : nullptr;
     if (!context) return AVERROR(ENOMEM);
     context->pb = opened->io_;
@@ -56,7 +58,7 @@ int CountedFile::OpenInput(const std::string& path, AVFormatContext** format, st
     return 0;
 }
 
-CountedFile::CountedFile(int fd) : fd_(fd) {
+CountedFile::CountedFile(int fd, Splice splice) : fd_(fd), splice_(splice) {
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferBytes));
     if (buffer) io_ = avio_alloc_context(buffer, kBufferBytes, 0, this, &CountedFile::ReadPacket, nullptr, &CountedFile::Seek);
     if (!io_) av_free(buffer);
@@ -70,15 +72,60 @@ CountedFile::~CountedFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-int CountedFile::ReadPacket(void* opaque, std::uint8_t* data, int size) {
-    auto* file = static_cast<CountedFile*>(opaque);
+long long CountedFile::ReadAt(long long at, std::uint8_t* data, long long size) {
     if (const long long delay = ReadDelayUs()) ::usleep(static_cast<useconds_t>(delay));
     ssize_t got;
     do {
-        got = ::read(file->fd_, data, static_cast<size_t>(size));
+        got = ::pread(fd_, data, static_cast<size_t>(size), static_cast<off_t>(at));
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        tally_.bytes += got;
+        g_bytesRead += got;
+    }
+    return got;
+}
+
+long long CountedFile::InFile(long long shown, long long& left) const {
+    left = -1;
+    if (splice_.stretches.empty()) return shown;
+    for (const Splice::Stretch& stretch : splice_.stretches) {
+        if (stretch.bytes < 0 || shown < stretch.bytes) {
+            left = stretch.bytes < 0 ? -1 : stretch.bytes - shown;
+            return stretch.at + shown;
+        }
+        shown -= stretch.bytes;
+    }
+    left = 0;
+    return 0;
+}
+
+long long CountedFile::ShownSize() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return AVERROR(errno);
+    const long long size = static_cast<long long>(status.st_size);
+    if (splice_.stretches.empty()) return size;
+    long long shown = 0;
+    for (const Splice::Stretch& stretch : splice_.stretches)
+        shown += stretch.bytes >= 0 ? stretch.bytes : std::max(0LL, size - stretch.at);
+    return shown;
+}
+
+int CountedFile::ReadPacket(void* opaque, std::uint8_t* data, int size) {
+    auto* file = static_cast<CountedFile*>(opaque);
+    if (file->limit_ >= 0 && file->tally_.bytes >= file->limit_) return AVERROR_EOF;
+    if (const long long delay = ReadDelayUs()) ::usleep(static_cast<useconds_t>(delay));
+    // A read stops where its stretch ends, so the rest comes from the next one.
+    long long left = -1;
+    const long long at = file->InFile(file->shown_, left);
+    const long long wanted = left >= 0 ? std::min<long long>(size, left) : size;
+    if (wanted <= 0) return AVERROR_EOF;
+    ssize_t got;
+    do {
+        got = ::pread(file->fd_, data, static_cast<size_t>(wanted), static_cast<off_t>(at));
     } while (got < 0 && errno == EINTR);
     if (got < 0) return AVERROR(errno);
     if (got == 0) return AVERROR_EOF;
+    file->shown_ += got;
     file->tally_.bytes += got;
     g_bytesRead += got;
     return static_cast<int>(got);
@@ -86,14 +133,19 @@ int CountedFile::ReadPacket(void* opaque, std::uint8_t* data, int size) {
 
 std::int64_t CountedFile::Seek(void* opaque, std::int64_t offset, int whence) {
     auto* file = static_cast<CountedFile*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        struct stat status {};
-        return ::fstat(file->fd_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : AVERROR(errno);
-    }
+    const long long size = file->ShownSize();
+    if (size < 0) return size;
+    if (whence & AVSEEK_SIZE) return size;
     whence &= ~AVSEEK_FORCE;
-    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
-    const off_t at = ::lseek(file->fd_, static_cast<off_t>(offset), whence);
-    if (at < 0) return AVERROR(errno);
+    long long at;
+    switch (whence) {
+    case SEEK_SET: at = offset; break;
+    case SEEK_CUR: at = file->shown_ + offset; break;
+    case SEEK_END: at = size + offset; break;
+    default: return AVERROR(EINVAL);
+    }
+    if (at < 0) return AVERROR(EINVAL);
+    file->shown_ = at;
     ++file->tally_.seeks;
     ++g_seeks;
     return static_cast<std::int64_t>(at);

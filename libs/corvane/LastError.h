@@ -12,7 +12,8 @@ void SetLastError(const std::string& text);
 std::string LastError();
 
 // What the last clip encode chose that its log should tell (the sound track of a file with
-// several); every encode replaces it, "" when it chose nothing worth telling.
+// several), or what the last information call found of a file's length; every such call
+// replaces it, "" when there is nothing worth telling.
 void SetEncodeNote(const std::string& text);
 std::string EncodeNote();
 

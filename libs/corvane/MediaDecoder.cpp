@@ -1,6 +1,8 @@
 #include "libs/corvane/MediaDecoder.h"
 
 #include "libs/corvane/CorvaneDLL.h"
+#include "libs/corvane/ContainerTail.h"
+#include "libs/corvane/DataLength.h"
 #include "libs/corvane/PictureTurn.h"
 
 #include <sys/stat.h>
@@ -30,6 +32,10 @@ constexpr int kMaxPacketsPerDecode = 200000;
 // nothing decoded), or as much of the file as this many packets hold.
 constexpr double kMeasuredSec = 30.0;
 constexpr int kMostMeasuredPackets = 20000;
+constexpr long long kMostMeasuredBytes = 3LL << 20;
+
+// A Matroska index that stops this far before the stated end was lost with the file's end.
+constexpr double kIndexGapSec = 30.0;
 
 // A frame-threaded decoder holds seven pictures or so on one thread and two or three more for
 // each further one (measured, 4K H.264: 126 MB on one thread, 242 on five, 303 on seven):
@@ -44,6 +50,18 @@ constexpr long long kHalfPicturesPerThread = 5;
 constexpr double kGrabSeekBacksSec[] = {0.0, 1.0, 4.0, 15.0, 60.0, 1e18};
 
 FramePtr NewFrame() { return FramePtr(av_frame_alloc()); }
+
+// The file ends for its reader once this many more bytes were read, until the budget goes.
+class ReadBudget {
+public:
+    ReadBudget(CountedFile& file, long long bytes) : file_(file) { file_.SetReadLimit(file_.Tally().bytes + bytes); }
+    ~ReadBudget() { file_.SetReadLimit(-1); }
+    ReadBudget(const ReadBudget&) = delete;
+    ReadBudget& operator=(const ReadBudget&) = delete;
+
+private:
+    CountedFile& file_;
+};
 
 double Rational(AVRational q) { return q.den > 0 && q.num > 0 ? av_q2d(q) : 0.0; }
 
@@ -176,11 +194,25 @@ int MediaDecoder::OpenVideo(const std::string& path) {
     const AVCodecParameters* par = format_->streams[stream_]->codecpar;
     codec_->thread_count = DecoderThreadsFor(par->width, par->height);
     if ((result = avcodec_open2(codec_, codec, nullptr)) < 0) return result;
+    IndexWhatTheFileLacks();
     // Only the video stream is decoded; the demuxer may skip the others' packets.
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         if (static_cast<int>(i) != stream_) format_->streams[i]->discard = AVDISCARD_ALL;
     }
     return 0;
+}
+
+// A Matroska file cut short has lost its index (its cues come last): its seeks would read every
+// cluster up to the time sought. The clusters' own headers make one.
+void MediaDecoder::IndexWhatTheFileLacks() {
+    if (std::strncmp(format_->iformat->name, "matroska", 8) != 0) return;
+    AVStream* stream = format_->streams[stream_];
+    const int count = avformat_index_get_entries_count(stream);
+    const AVIndexEntry* last = count > 0 ? avformat_index_get_entry(stream, count - 1) : nullptr;
+    const double lastSec = last ? static_cast<double>(last->timestamp) * Rational(stream->time_base) : 0.0;
+    const double statedSec = format_->duration > 0 ? static_cast<double>(format_->duration) / AV_TIME_BASE : 0.0;
+    if (last && lastSec + kIndexGapSec >= statedSec) return;
+    IndexMatroskaClusters(*file_, avio_size(format_->pb), format_, stream_);
 }
 
 int MediaDecoder::ReceiveInto(AVFrame* frame) {
@@ -222,6 +254,7 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
 
 FramePtr MediaDecoder::DecodeFirst() {
     if (flushed_) return DecodeAt(0);
+    ReadBudget budget(*file_, kPictureBytes);
     return DecodeUntil(AV_NOPTS_VALUE, AV_NOPTS_VALUE);
 }
 
@@ -243,6 +276,9 @@ FramePtr MediaDecoder::DecodeAt(double second) {
     long long target = StampAt(start, second - 0.5 / rate, timeBase);
     long long oneFrame = StampAt(0, 1.0 / rate, timeBase);
     FramePtr fallback;
+    // One picture reads a bounded part of the file, wherever it lies and however the seeks land
+    // (a Matroska file cut short before its index is read through to the time sought).
+    ReadBudget budget(*file_, kPictureBytes);
     for (double back : kGrabSeekBacksSec) {
         const double seekSec = second - back;
         // From the file's start the first picture decoded is the earliest there is.
@@ -295,6 +331,10 @@ long long MediaDecoder::MeasureBitRate(int stream) {
     PacketPtr packet(av_packet_alloc());
     const double timeBase = Rational(sound->time_base);
     long long bytes = 0, first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE;
+    // The packets' own lengths summed, where they say them: a clock that jumps (joined
+    // recordings) makes the span between the first and the last time no measure.
+    long long lasting = 0;
+    const long long startBytes = BytesRead();
     // From the file's start where it can be sought; otherwise on from where the reading is.
     const long long start = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
     avformat_seek_file(format_, -1, INT64_MIN, start, INT64_MAX, 0);
@@ -303,18 +343,22 @@ long long MediaDecoder::MeasureBitRate(int stream) {
             const bool counted = packet->stream_index == stream;
             const long long at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (counted) bytes += packet->size;
+            if (counted && packet->duration > 0) lasting += packet->duration;
             if (counted && at != AV_NOPTS_VALUE) {
                 if (first == AV_NOPTS_VALUE || at < first) first = at;
                 end = std::max(end == AV_NOPTS_VALUE ? at : end, at + std::max<long long>(packet->duration, 0));
             }
             av_packet_unref(packet.get());
-            if (counted && static_cast<double>(end - first) * timeBase >= kMeasuredSec) break;
+            const long long measured = lasting > 0 ? lasting : end - first;
+            if (counted && static_cast<double>(measured) * timeBase >= kMeasuredSec) break;
+            if (BytesRead() - startBytes > kMostMeasuredBytes) break;
         }
     }
     sound->discard = was;
     avcodec_flush_buffers(codec_);
     flushed_ = true;   // the position is gone: the next read seeks
-    const double seconds = first == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(end - first) * timeBase;
+    const double seconds = lasting > 0 ? static_cast<double>(lasting) * timeBase
+                           : first == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(end - first) * timeBase;
     return seconds > 0 ? static_cast<long long>(static_cast<double>(bytes) * 8 / seconds) : 0;
 }
 
@@ -351,6 +395,7 @@ MediaFacts MediaDecoder::Facts(const AVFrame* firstFrame) {
         facts.audioKbps = static_cast<double>(audioBits) / 1000.0;
     }
     long long videoBits = stream->codecpar->bit_rate;
+    facts.videoKbpsStated = videoBits > 0;
     if (videoBits <= 0 && format_->bit_rate > audioBits) videoBits = format_->bit_rate - audioBits;
     if (videoBits <= 0) videoBits = MeasureBitRate(stream_);
     facts.videoKbps = videoBits > 0 ? static_cast<double>(videoBits) / 1000.0 : 0.0;

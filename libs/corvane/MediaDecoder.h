@@ -35,6 +35,7 @@ struct MediaFacts {
     double durationSec = 0;
     double frameRate = 0;
     double videoKbps = 0;
+    bool videoKbpsStated = false; // the stream states it (else it is measured or from the file's size)
     int width = 0;                // as shown: a picture stored on its side has its sides swapped
     int height = 0;
     double displayAspect = 0;     // 0 when the file says nothing about it
@@ -63,10 +64,14 @@ public:
     // A bit rate the file does not state is measured from the stream's packets, which moves the
     // reading position: decode nothing after it without a DecodeAt.
     MediaFacts Facts(const AVFrame* firstFrame);
+    // What this decoder read of the file so far.
+    long long BytesRead() const { return file_ ? file_->Tally().bytes : 0; }
 
 private:
     MediaDecoder() = default;
     int OpenVideo(const std::string& path);
+    // Gives a file that lost its index (cut short) one where its own headers allow.
+    void IndexWhatTheFileLacks();
     // Decodes forward; stops at the first frame whose time reaches targetTs (AV_NOPTS_VALUE:
     // the first frame of all), or at the end with the last one. When that frame comes after
     // lateTs (AV_NOPTS_VALUE: never), the picture rests there: the frame before it, when one

@@ -1,5 +1,7 @@
 #include "libs/corvane/MediaRecord.h"
 
+#include <sys/stat.h>
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -55,6 +57,17 @@ int AspectCodeFor(const MediaFacts& facts) {
     // Square pixels already show at their true aspect with code 0 (display = frame size).
     if (facts.squarePixels) return 0;
     return NearestCode(facts.displayAspect, kOtherTolerance);
+}
+
+void TakeSizeRate(MediaFacts& facts, long long fileBytes) {
+    if (facts.videoKbpsStated || !(facts.durationSec > 0) || fileBytes <= 0) return;
+    const double kbps = static_cast<double>(fileBytes) * 8 / facts.durationSec / 1000.0 - facts.audioKbps;
+    if (kbps > 0) facts.videoKbps = kbps;
+}
+
+long long FileBytesOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<long long>(status.st_size) : 0;
 }
 
 bool FillRecord(const MediaFacts& facts, std::int32_t words[10]) {

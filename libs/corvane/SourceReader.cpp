@@ -24,10 +24,6 @@ namespace {
 // row that give nothing (a real file needs a few hundred at most).
 constexpr int kMaxPacketsWithoutFrame = 20000;
 
-// The information call reads this much of a file for its length; a larger file's length is
-// estimated from it (on a disk that reads 100 MB/s, under a second for any file).
-constexpr long long kScannedBytes = 64LL << 20;
-
 // A walk to a start second keeps the packets since the last key frame; a picture without one
 // for longer than this is decoded instead (its frames before the start second dropped).
 constexpr long long kMostKeptBytes = 64LL << 20;
@@ -263,25 +259,6 @@ double SourceReader::DataEndSec() const {
     return std::isnan(reach) ? reach : reach - originSec_;
 }
 
-DataScan SourceReader::ScanData(long long mostBytes) {
-    DataScan scan;
-    scan.endSec = std::numeric_limits<double>::quiet_NaN();
-    AVIOContext* io = format_->pb;
-    scan.fileBytes = io ? std::max<long long>(avio_size(io), 0) : 0;
-    PacketPtr packet(av_packet_alloc());
-    if (!packet) return scan;
-    bool more = true;
-    while ((more = av_read_frame(format_, packet.get()) >= 0)) {
-        Mend(packet.get());
-        av_packet_unref(packet.get());
-        if (io && avio_tell(io) >= mostBytes) break;
-    }
-    scan.whole = !more;
-    scan.bytesRead = io ? std::max<long long>(avio_tell(io), 0) : 0;
-    scan.endSec = DataEndSec();
-    return scan;
-}
-
 double SourceReader::StatedEndSec() const {
     if (format_->duration == AV_NOPTS_VALUE || format_->duration <= 0) return std::numeric_limits<double>::quiet_NaN();
     // The duration runs from the file's start (its earliest stream's).
@@ -307,13 +284,6 @@ double SourceReader::DurationOf(const AVFrame* frame) const {
     if (frame->pkt_duration > 0) return static_cast<double>(frame->pkt_duration) * av_q2d(format_->streams[stream_]->time_base);
     AVRational rate = format_->streams[stream_]->avg_frame_rate;
     return rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
-}
-
-double DurationOfData(const std::string& path, double statedSec) {
-    std::string error;
-    auto reader = SourceReader::Open(path, SourceReader::Kind::Video, error);
-    if (!reader) return statedSec;
-    return DurationFromData(reader->ScanData(kScannedBytes), statedSec);
 }
 
 }  // namespace corvane

@@ -72,9 +72,6 @@ public:
     // Where the picture's and the sound's data read so far end, on the frames' time line (at the
     // end of the stream: the file's end); NaN before any was read.
     double DataEndSec() const;
-    // Reads the packets from the file's start on, up to about mostBytes of the file, decoding
-    // nothing: where their mended line ends. Leaves the reader at the end of what it read.
-    DataScan ScanData(long long mostBytes);
 
 private:
     SourceReader() = default;
@@ -109,11 +106,5 @@ private:
     long long keptBytes_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
 };
-
-// How long a file plays by its data, for the information record: the picture's and the sound's
-// mended line read through (a large file's first part only, the rest estimated, with the
-// stated figure when it agrees). statedSec: the header's figure; it is what comes back when the
-// file can't be read this way.
-double DurationOfData(const std::string& path, double statedSec);
 
 }  // namespace corvane

@@ -155,13 +155,4 @@ void MendStamps(TimeMend& mend, int stream, double tickSec, PacketStamps& stamps
     stamps.dts = ShiftedStamp(stamps.dts, shift, tickSec);
 }
 
-double DurationFromData(const DataScan& scan, double statedSec) {
-    const bool stated = std::isfinite(statedSec) && statedSec > 0;
-    if (!std::isfinite(scan.endSec) || scan.endSec <= 0) return stated ? statedSec : 0.0;
-    if (scan.whole || scan.bytesRead <= 0 || scan.fileBytes <= scan.bytesRead) return scan.endSec;
-    const double estimate = scan.endSec * static_cast<double>(scan.fileBytes) / static_cast<double>(scan.bytesRead);
-    if (stated && statedSec <= 2 * estimate && statedSec >= estimate / 2) return statedSec;
-    return estimate;
-}
-
 }  // namespace corvane

@@ -90,18 +90,4 @@ struct PacketStamps {
 // The packet's times fed to mend as its stream's, and its stamps moved onto the mended line.
 void MendStamps(TimeMend& mend, int stream, double tickSec, PacketStamps& stamps);
 
-// What a scan of a file's data found: where its mended line ends (from the file's start), and
-// how much of the file the scan read.
-struct DataScan {
-    double endSec = 0;            // NaN when no packet was timed
-    long long bytesRead = 0;
-    long long fileBytes = 0;      // 0 when not known
-    bool whole = false;           // the scan reached the end of the file
-};
-
-// The length to report for a file that states statedSec (0 or NaN: nothing): the data's own when
-// the scan read it all; else an estimate from the part read, which the header's figure replaces
-// only when it is within a factor of two of it (a header that lies by more is not taken).
-double DurationFromData(const DataScan& scan, double statedSec);
-
 }  // namespace corvane

@@ -284,3 +284,47 @@ TEST(productionAuthorProgressTest, TheFixingPassIsAnnouncedOnce) {
 }
 
 }  // namespace
+
+// A source whose data ends before its trimmed range: the title is as long as its VOB was
+// written, and the chapter points past that end are dropped, each named in the log's line.
+TEST(productionFitChaptersTest, PointsPastTheWrittenEndAreDroppedAndNamed) {
+    struct Case {
+        const char* name;
+        int trimStart, lengthSec;
+        std::vector<int> buttons;
+        double written;   // 0: not encoded by this run
+        int fitLength;
+        std::vector<int> chapters;   // the title's chapter times after the fit
+        const char* dropped;         // in the log line; "" for no line
+    };
+    const Case cases[] = {
+        {"cut at 60 %", 0, 40, {0, 10, 30, 35}, 23.97, 24, {0, 10}, "00:00:30, 00:00:35"},
+        {"trimmed, cut", 5, 35, {5, 20, 29, 31}, 23.97, 24, {0, 15}, "00:00:24, 00:00:26"},
+        {"whole data", 0, 40, {0, 10, 30}, 40.0, 40, {0, 10, 30}, ""},
+        {"not encoded here", 0, 40, {0, 30}, 0, 40, {0, 30}, ""},
+        {"a point just inside the end", 0, 40, {0, 23, 24}, 23.5, 24, {0, 23}, "00:00:24"},
+    };
+    for (const Case& c : cases) {
+        TAuthorProject project;
+        TAuthorClip clip;
+        clip.s_VobFile = "/out/OutputVOB_0.vob";
+        clip.i_TrimStart = c.trimStart;
+        clip.i_LengthSec = c.lengthSec;
+        clip.b_ChapterMenu = true;
+        clip.ChapterTimes = c.buttons;
+        project.Clips.push_back(clip);
+        std::map<String, double> written;
+        if (c.written > 0) written[clip.s_VobFile] = c.written;
+        const std::vector<String> lines = FitChaptersToWritten(project, written);
+        const TAuthorClip& fit = project.Clips[0];
+        EXPECT_EQ(fit.i_LengthSec, c.fitLength) << c.name;
+        EXPECT_EQ(TitleChapters(fit.ChapterTimes, fit.i_TrimStart, fit.i_LengthSec).Times, c.chapters) << c.name;
+        if (std::string(c.dropped).empty()) {
+            EXPECT_TRUE(lines.empty()) << c.name;
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << c.name;
+            EXPECT_NE(lines[0].find(c.dropped), String::npos) << lines[0];
+            EXPECT_NE(lines[0].find("OutputVOB_0.vob"), String::npos) << lines[0];
+        }
+    }
+}

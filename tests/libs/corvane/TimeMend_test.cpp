@@ -14,8 +14,6 @@
 
 namespace {
 
-using corvane::DataScan;
-using corvane::DurationFromData;
 using corvane::kNoStamp;
 using corvane::PacketStamps;
 using corvane::ShiftedStamp;
@@ -267,26 +265,6 @@ TEST(CorvaneTimeMend, PacketsWithoutTimesAndOtherStreamsChangeNothing) {
     EXPECT_NEAR(mend.Reach(), 5 + kFrame, 1e-9);
     EXPECT_TRUE(std::isnan(mend.EndOf(kAudio)));
     EXPECT_FALSE(mend.Joined());
-}
-
-TEST(CorvaneTimeMend, TheRecordLengthIsTheDataOrABoundedEstimate) {
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    const struct {
-        const char* name;
-        DataScan scan;
-        double stated;
-        double length;
-    } cases[] = {
-        {"read whole: the data", {20.0, 5'000'000, 5'000'000, true}, 95349.0, 20.0},
-        {"read whole, cut short", {4.9, 1'000'000, 1'000'000, true}, 10.0, 4.9},
-        {"read whole, header absurd", {10.0, 900'000, 900'000, true}, 2147483648.0, 10.0},
-        {"part read, header agrees", {60.0, 64'000'000, 640'000'000, false}, 590.0, 590.0},
-        {"part read, header lies", {60.0, 64'000'000, 640'000'000, false}, 95349.0, 600.0},
-        {"part read, header states nothing", {60.0, 64'000'000, 640'000'000, false}, 0.0, 600.0},
-        {"nothing timed: the header", {none, 1000, 1000, true}, 12.0, 12.0},
-        {"nothing at all", {none, 0, 0, true}, none, 0.0},
-    };
-    for (const auto& c : cases) EXPECT_NEAR(DurationFromData(c.scan, c.stated), c.length, 1e-6) << c.name;
 }
 
 // A stream's ticks and a shift in seconds: whatever the figures, a stamp stays within what a
