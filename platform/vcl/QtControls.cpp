@@ -128,7 +128,9 @@ protected:
             return e->type() == QEvent::Paint || QWidget::event(e);
         }
         EventDepthGuard depth;
-        bool handled = false;
+        // An event whose handler raised is over: the toolkit's own default (a Tab moving the
+        // focus once more) would act on it a second time.
+        bool handled = true;
         Application->Guard(m_control, [&] { handled = Handle(e); });
         return handled || QWidget::event(e);
     }

@@ -397,7 +397,9 @@ TEST_F(CorvaneEncodeTest, EachFrameShowsThePictureOfItsTime) {
                            source));
         const std::vector<double> times = PictureTimes(source);
         ASSERT_EQ(times.size(), 3u * c.sourceRate);
-        if (sound) EXPECT_GT(times[0], 0.5 / c.sourceRate) << "a picture that starts after the file";
+        if (sound) {
+            EXPECT_GT(times[0], 0.5 / c.sourceRate) << "a picture that starts after the file";
+        }
         std::string output = out_["grey.vob"];
         const char* frame = c.standard == 1 ? "720:480" : "720:576";
         ASSERT_EQ(Convert(source, "0", "0", frame, frame, "4:3", c.standard, output), 0);

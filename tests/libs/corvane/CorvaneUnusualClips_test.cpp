@@ -361,9 +361,15 @@ TEST_F(CorvaneUnusualTest, WhatIsPlantedBesideTheOutputIsNeverWrittenThrough) {
     ASSERT_EQ(::symlink(victim.c_str(), (output + ".part").c_str()), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.planted == Planted::Link) ASSERT_EQ(::symlink(victim.c_str(), output.c_str()), 0);
-        if (c.planted == Planted::Fifo) ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
-        if (c.planted == Planted::Folder) ASSERT_TRUE(fs::create_directory(output));
+        if (c.planted == Planted::Link) {
+            ASSERT_EQ(::symlink(victim.c_str(), output.c_str()), 0);
+        }
+        if (c.planted == Planted::Fifo) {
+            ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+        }
+        if (c.planted == Planted::Folder) {
+            ASSERT_TRUE(fs::create_directory(output));
+        }
         EXPECT_EQ(Convert(TestClips()["aac.mkv"], "0", "1", output), c.written ? 0 : -1) << LastError();
         EXPECT_EQ(testing_vcl::ReadText(victim), "keep me");
         EXPECT_TRUE(fs::is_symlink(output + ".part")) << "the link planted there is left as it was";
