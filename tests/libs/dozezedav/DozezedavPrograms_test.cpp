@@ -3,7 +3,7 @@
 // input left unread, programs missing, descriptors kept from the child, the megabytes of a
 // run that goes through menus, titles, the fixing pass and the video manager, and one call
 // of a kind at a time.
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
 
 #include <fcntl.h>
 #include <unistd.h>
