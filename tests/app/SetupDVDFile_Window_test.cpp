@@ -17,7 +17,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Burn_Window.h"
 #include "productionwindows/Compiler_Window.h"
-#include "tests/support/BurnFixtures.h"
+#include "tests/support/DvdAuthoring.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"

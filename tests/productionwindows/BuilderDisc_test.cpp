@@ -25,6 +25,7 @@
 #include "tests/support/DozezedavFixture.h"
 #include "tests/support/DvdDisc.h"
 #include "tests/support/DvdPlayer.h"
+#include "tests/support/KeptRun.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
@@ -44,17 +45,13 @@ protected:
     void SetUp() override {
         if (!ProgramsThere("ffmpeg spumux dvdauthor"))
             GTEST_SKIP() << "ffmpeg, spumux and dvdauthor are needed";
-        savedExePath = ExePath;
         root = fs::weakly_canonical(kBuild / "e2e/builder").string();
         // The tests run side by side: each has its own program and output folder, and its disc
         // is moved to root/<case> at the end.
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const TKeptRunFolders folders = MakeKeptRunFolders(root, name);
-        ASSERT_FALSE(folders.Program.empty());
-        program = folders.Program;
-        ExePath = program;
-        output = folders.Output;
-        g_s_OutputFolder = output + "/";
+        run = std::make_unique<TKeptRun>(root, name);
+        ASSERT_TRUE(run->Made());
+        output = run->Output();
         Win32_SetOpener([this](const std::string& target) { opened.push_back(target); return true; });
         installed = std::make_unique<TInstallInteraction>(ask);
     }
@@ -65,10 +62,7 @@ protected:
         s_BackgroundMusicFile = "";
         b_DeleteTempFile = false;
         b_VideoForamt = false;
-        if (!savedExePath.empty()) ExePath = savedExePath;
-        std::error_code ec;
-        fs::remove_all(program, ec);
-        fs::remove_all(output, ec);
+        run.reset();
     }
     // The disc for a person or a player: build/e2e/builder/<Case> holds its VIDEO_TS.
     void Keep(const std::string& Dest, const std::string& Case) {
@@ -111,8 +105,8 @@ protected:
     }
 
     TTempFolder src{"disc run src &"};
-    String savedExePath;
-    std::string root, program, output;
+    std::unique_ptr<TKeptRun> run;
+    std::string root, output;
     std::vector<std::string> opened;
     TScriptedInteraction ask;
     std::unique_ptr<TInstallInteraction> installed;
@@ -233,7 +227,7 @@ TEST_F(productionDiscRun, BuilderPal4x3WithMenusPlaysEveryButtonToItsPlace) {
     fs::create_directories(renders);
     for (const char* name : {"Title.bmp", "Title_on.png", "Chapter_0.bmp"})
         fs::copy_file(temp + name, renders / name, fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(Ffmpeg("-i '" + dest + "/VIDEO_TS/VTS_01_0.VOB' -frames:v 1", (renders / "AuthoredTitleMenu.png").string()));
+    EXPECT_TRUE(Ffmpeg("-i " + Quote(dest + "/VIDEO_TS/VTS_01_0.VOB") + " -frames:v 1", (renders / "AuthoredTitleMenu.png").string()));
     window->Close();
     Keep(dest, "pal_4x3_menus");
 }
@@ -315,7 +309,7 @@ TEST_F(productionDiscRun, BuilderUtf8FrenchAndGreekSubtitlesOnATrimmedClip) {
         EXPECT_TRUE(shown == dozezedav_test::ShownAt(reference, frame)) << "the disc shows other letters at frame " << frame;
         // For a person to look at: the picture with its subtitle, as a player shows it.
         fs::create_directories(kBuild / "renders/production");
-        EXPECT_TRUE(Ffmpeg("-i '" + title + "' -filter_complex \"[0:v][0:s:0]overlay,select=eq(n\\," + std::to_string(frame) +
+        EXPECT_TRUE(Ffmpeg("-i " + Quote(title) + " -filter_complex \"[0:v][0:s:0]overlay,select=eq(n\\," + std::to_string(frame) +
                                ")\" -frames:v 1",
                            (kBuild / ("renders/production/DiscSubtitleAtFrame" + std::to_string(frame) + ".png")).string()));
     }

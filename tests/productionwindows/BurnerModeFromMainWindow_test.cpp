@@ -22,7 +22,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Windows.h"
 #include "productionwindows/Burn_Window.h"
-#include "tests/support/BurnFixtures.h"
+#include "tests/support/DvdAuthoring.h"
 #include "tests/support/DvdDisc.h"
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"

@@ -27,6 +27,7 @@
 #include "tests/support/ClipRecords.h"
 #include "tests/support/DvdDisc.h"
 #include "tests/support/DvdPlayer.h"
+#include "tests/support/KeptRun.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
@@ -111,16 +112,12 @@ protected:
     void SetUp() override {
         if (!ProgramsThere("ffmpeg spumux dvdauthor"))
             GTEST_SKIP() << "ffmpeg, spumux and dvdauthor are needed";
-        savedExePath = ExePath;
         savedSafeDistance = i_CreateMenuSafeDistance;
         root = fs::weakly_canonical(kBuild / "e2e/twelve").string();
         const std::string name = GetParam().name;
-        const TKeptRunFolders folders = MakeKeptRunFolders(root, name);
-        ASSERT_FALSE(folders.Program.empty());
-        program = folders.Program;
-        ExePath = program;
-        output = folders.Output;
-        g_s_OutputFolder = output + "/";
+        run = std::make_unique<TKeptRun>(root, name);
+        ASSERT_TRUE(run->Made());
+        output = run->Output();
         Win32_SetOpener([](const std::string&) { return true; });
         installed = std::make_unique<TInstallInteraction>(ask);
     }
@@ -130,10 +127,7 @@ protected:
         Pubfunction::ClearClipInfo();
         b_VideoForamt = false;
         i_CreateMenuSafeDistance = savedSafeDistance;
-        if (!savedExePath.empty()) ExePath = savedExePath;
-        std::error_code ec;
-        fs::remove_all(program, ec);
-        fs::remove_all(output, ec);
+        run.reset();
     }
     TClipInfo* AddClip(const std::string& Source, int Seconds, int W, int H, int AspectCode) {
         const auto colour = static_cast<TColor>(0x305090 + 0x0A0C10 * static_cast<int>(ClipInfo.size()));
@@ -141,9 +135,9 @@ protected:
     }
 
     TTempFolder src{"twelve buttons src"};
-    String savedExePath;
+    std::unique_ptr<TKeptRun> run;
     int savedSafeDistance = 10;
-    std::string root, program, output;
+    std::string root, output;
     TScriptedInteraction ask;
     std::unique_ptr<TInstallInteraction> installed;
 };

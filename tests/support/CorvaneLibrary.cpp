@@ -36,6 +36,17 @@ std::string TCorvaneLibrary::LastError() const { return WholeText(X_GetLastError
 
 std::string TCorvaneLibrary::LastNote() const { return WholeText(X_GetLastNoteText); }
 
+HWND MakeGrabberMessageWindow(std::vector<TCorvaneMessage>& Into) {
+    return Win32_CreateWindow(
+        [&Into](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message >= CORVANE_WM_MEDIA_INIT_DONE && message <= CORVANE_WM_MEDIA_UNINIT_DONE) {
+                Into.push_back({message, wParam, lParam});
+            }
+            return 0;
+        },
+        false, "");
+}
+
 std::string RunCorvanePeer(const std::string& Arguments) {
     const std::string peers = TEST_PEER_DIR;
     return Shell(Quote(peers + "/corvane_c_peer") + " " + Quote(peers + "/CorvaneDLL.so") + " " + Arguments,

@@ -1,12 +1,15 @@
 // The media library as its tests bind it: loaded by name as the program loads it, every entry
-// point bound by name, all or none; and the plain C program that loads it on its own.
+// point bound by name, all or none; a window that keeps the grabber's messages; and the plain C
+// program that loads the library on its own.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/win32/Win32Typed.h"
+#include "platform/win32/Windows.h"
 
 namespace testing_vcl {
 
@@ -57,6 +60,16 @@ public:
 private:
     std::unique_ptr<TModuleBinding<TCorvaneEntries>> m_module;
 };
+
+// A message the grabber posts to the window it was given.
+struct TCorvaneMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+// A window of the test's own that keeps each grabber message it gets (CORVANE_WM_MEDIA_*), in
+// order, in Into, which must outlive it; null when no window could be made.
+HWND MakeGrabberMessageWindow(std::vector<TCorvaneMessage>& Into);
 
 // What corvane_c_peer, a plain C program that loads the library beside the test program
 // itself, prints (its log included) when run with Arguments.

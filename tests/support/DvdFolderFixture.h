@@ -4,7 +4,7 @@
 
 #include "libs/starburn/StarBurn.h"
 #include "platform/win32/Windows.h"
-#include "tests/support/BurnFixtures.h"
+#include "tests/support/DvdAuthoring.h"
 
 #include <cstdlib>
 #include <filesystem>

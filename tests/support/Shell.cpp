@@ -16,14 +16,20 @@ std::string Quote(const std::string& Text) {
 }
 
 std::string Shell(const std::string& Command, TCommandLog Log) {
+    int ignored = 0;
+    return Shell(Command, Log, ignored);
+}
+
+std::string Shell(const std::string& Command, TCommandLog Log, int& ExitStatus) {
     // Grouped, so that the log of every command of a pipe or a list goes the same way.
     const char* redirect = Log == TCommandLog::Dropped ? " 2>/dev/null" : Log == TCommandLog::Kept ? " 2>&1" : "";
     const std::string grouped = "{ " + Command + "\n}" + redirect;
     std::string output;
+    ExitStatus = -1;
     if (FILE* pipe = ::popen(grouped.c_str(), "r")) {
         char buffer[65536];
         for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        ::pclose(pipe);
+        ExitStatus = ::pclose(pipe);
     }
     return output;
 }

@@ -14,8 +14,10 @@ std::string Quote(const std::string& Text);
 // the test's own standard error.
 enum class TCommandLog { Dropped, Kept, Shown };
 
-// What Command prints on its standard output when /bin/sh runs it, byte for byte.
+// What Command prints on its standard output when /bin/sh runs it, byte for byte; with
+// ExitStatus, how the shell ended too (0 when Command succeeded, -1 when it did not start).
 std::string Shell(const std::string& Command, TCommandLog Log = TCommandLog::Dropped);
+std::string Shell(const std::string& Command, TCommandLog Log, int& ExitStatus);
 // Whether Command ran through /bin/sh and exited with 0.
 bool ShellSucceeds(const std::string& Command);
 

@@ -81,6 +81,14 @@ TEST(supportShell, TheLogGoesWhereItIsAsked) {
     }
 }
 
+TEST(supportShell, TheExitStatusSaysWhetherTheCommandSucceeded) {
+    int status = -1;
+    EXPECT_EQ(Shell("echo done", TCommandLog::Dropped, status), "done\n");
+    EXPECT_EQ(status, 0);
+    Shell("echo failed >&2; exit 3", TCommandLog::Dropped, status);
+    EXPECT_NE(status, 0);
+}
+
 TEST(supportShell, ProgramsThereNeedsEveryProgramNamed) {
     EXPECT_TRUE(testing_vcl::ProgramsThere("sh"));
     EXPECT_TRUE(testing_vcl::ProgramsThere(" sh  cat "));

@@ -123,11 +123,7 @@ Bgr PixelOf(const std::uint8_t* pixels, int width, int x, int y) {
                                          << expected.b << "," << expected.g << "," << expected.r;
 }
 
-struct Message {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+using Message = testing_vcl::TCorvaneMessage;
 
 // A fresh binding of the module for each test, and a window of ours that records what it gets.
 class CorvaneTest : public ::testing::Test {
@@ -135,14 +131,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(TestClips().made) << "ffmpeg could not make the test clips";
         Bind();
-        window_ = Win32_CreateWindow(
-            [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-                if (message >= CORVANE_WM_MEDIA_INIT_DONE && message <= CORVANE_WM_MEDIA_UNINIT_DONE) {
-                    messages_.push_back({message, wParam, lParam});
-                }
-                return 0;
-            },
-            false, "");
+        window_ = testing_vcl::MakeGrabberMessageWindow(messages_);
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override {

@@ -3,7 +3,7 @@
 // program's timer during the blocking call, Stop, failures, and a plain program loading it alone.
 #include <gtest/gtest.h>
 
-#include "tests/support/BurnFixtures.h"
+#include "tests/support/DvdAuthoring.h"
 #include "tests/support/DvdRead.h"
 
 #include "libs/corvane/CorvaneDLL.h"

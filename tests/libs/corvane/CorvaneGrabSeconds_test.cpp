@@ -74,25 +74,14 @@ int BFrames(const std::string& file) {
     return count;
 }
 
-struct Message {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+using Message = testing_vcl::TCorvaneMessage;
 
 class CorvaneGrabSecondsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(folder_.Path().empty());
         ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
-        window_ = Win32_CreateWindow(
-            [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-                if (message >= CORVANE_WM_MEDIA_INIT_DONE && message <= CORVANE_WM_MEDIA_UNINIT_DONE) {
-                    messages_.push_back({message, wParam, lParam});
-                }
-                return 0;
-            },
-            false, "");
+        window_ = testing_vcl::MakeGrabberMessageWindow(messages_);
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override {

@@ -1,5 +1,5 @@
-// What the burning tests share: DVD folders authored with dvdauthor from FFmpeg clips, and a
-// file given to the real burning module as the only drive.
+// DVD folders authored with dvdauthor from FFmpeg clips, for the tests that burn, open or play
+// one, and the volume label a burnt image holds.
 #pragma once
 
 #include <string>
@@ -20,23 +20,5 @@ bool MakeDvdFolder(const std::string& Folder, int Titles = 1);
 
 // The volume label a disc image's ISO 9660 descriptor holds, without its padding.
 std::string VolumeLabel(const std::string& Image);
-
-// A file as the only burner, found by its name as the program finds a drive named in
-// STARBURN_DRIVES ("stdio:<file>"), with the burning module loaded afresh on first use. The
-// drive list, the setting that finds drives by name and the environment are put back on
-// destruction.
-class TFileDrive {
-public:
-    // Image "" leaves the drive to be named with Use.
-    explicit TFileDrive(const std::string& Image = "");
-    ~TFileDrive();
-    TFileDrive(const TFileDrive&) = delete;
-    TFileDrive& operator=(const TFileDrive&) = delete;
-
-    void Use(const std::string& Image);
-
-private:
-    bool m_byName;
-};
 
 }  // namespace testing_vcl

@@ -1,13 +1,9 @@
-#include "tests/support/BurnFixtures.h"
+#include "tests/support/DvdAuthoring.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "core/Pubfunction.h"
-#include "disc/Cdvddevice.h"
-#include "disc/StarBurnSdk.h"
-#include "platform/win32/Windows.h"
 #include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,21 +38,5 @@ std::string VolumeLabel(const std::string& Image) {
     in.read(label.data(), 32);
     return label.substr(0, label.find_last_not_of(' ') + 1);
 }
-
-TFileDrive::TFileDrive(const std::string& Image) : m_byName(b_UseSTPI) {
-    b_UseSTPI = true;
-    g_i_BurnerIndex = 0;
-    if (!Image.empty()) Use(Image);
-    Win32_UnregisterModule("starburn.dll");
-    StarBurnSdkUnload();
-}
-
-TFileDrive::~TFileDrive() {
-    ::unsetenv("STARBURN_DRIVES");
-    b_UseSTPI = m_byName;
-    CDevice::Devices().clear();
-}
-
-void TFileDrive::Use(const std::string& Image) { ::setenv("STARBURN_DRIVES", ("stdio:" + Image).c_str(), 1); }
 
 }  // namespace testing_vcl
