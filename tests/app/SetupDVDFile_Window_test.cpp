@@ -17,6 +17,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Burn_Window.h"
 #include "productionwindows/Compiler_Window.h"
+#include "tests/support/DvdAuthoring.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
@@ -29,8 +30,6 @@ using testing_vcl::TQuestionKind;
 
 const fs::path kDistRes = fs::path(TEST_PEER_DIR) / ".." / ".." / "dist" / "RES";
 
-bool Run(const std::string& Command) { return std::system(Command.c_str()) == 0; }
-
 // Made once: one NTSC and one PAL VOB, a DVD folder authored from the NTSC one, the same folder
 // without its IFO files, the same without one BUP, and a text file named like a VOB.
 struct Fixtures : testing_vcl::TTempFolder {
@@ -41,9 +40,8 @@ struct Fixtures : testing_vcl::TTempFolder {
         made = testing_vcl::Ffmpeg(source + "-target ntsc-dvd", (*this)["ntsc.vob"]) &&
                testing_vcl::Ffmpeg(source + "-target pal-dvd", (*this)["pal.vob"]) &&
                testing_vcl::Ffmpeg(source + "-target pal-dvd -aspect 16:9", (*this)["wide.vob"]) &&
-               Run("VIDEO_FORMAT=NTSC dvdauthor -o '" + (*this)["dvd"] + "' -t '" + (*this)["ntsc.vob"] +
-                   "' >/dev/null 2>&1") &&
-               Run("VIDEO_FORMAT=NTSC dvdauthor -o '" + (*this)["dvd"] + "' -T >/dev/null 2>&1");
+               testing_vcl::AuthorTitleSet((*this)["dvd"], {(*this)["ntsc.vob"]}) &&
+               testing_vcl::AuthorTableOfContents((*this)["dvd"]);
         if (!made) return;
         const fs::path videoTs = (*this)["dvd/VIDEO_TS"];
         for (const char* name : {"noifo", "nobup"}) {

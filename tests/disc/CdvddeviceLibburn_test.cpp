@@ -2,7 +2,8 @@
 #include "disc/Cdvddevice.h"
 #include "disc/Log.h"
 #include "disc/StarBurnSdk.h"
-#include "tests/libs/starburn/DvdFolderFixture.h"
+#include "tests/support/DvdFolderFixture.h"
+#include "tests/support/Shell.h"
 
 #include <gtest/gtest.h>
 
@@ -56,15 +57,9 @@ protected:
         fs::create_directories(root);
         std::error_code ec;
         fs::create_directory_symlink(fs::absolute(dvd + "/VIDEO_TS"), root + "/VIDEO_TS", ec);
-        std::string command = "genisoimage -quiet -input-charset utf-8 -dvd-video -follow-links -print-size '" +
-                              root + "' 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        long long blocks = 0;
-        if (pipe) {
-            if (std::fscanf(pipe, "%lld", &blocks) != 1) blocks = 0;
-            pclose(pipe);
-        }
-        return blocks * 2048;
+        const std::string printed = testing_vcl::Shell(
+            "genisoimage -quiet -input-charset utf-8 -dvd-video -follow-links -print-size " + testing_vcl::Quote(root));
+        return std::atoll(printed.c_str()) * 2048;
     }
 
     static inline std::string work_, dvd_;

@@ -2,7 +2,7 @@
 // file as a drive, and read the disc back with libdvdread.
 #include "disc/Starburn_control.h"
 #include "disc/StarBurnSdk.h"
-#include "tests/libs/starburn/DvdFolderFixture.h"
+#include "tests/support/DvdFolderFixture.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "production/AuthorXml.h"
 
 #include "model/CustomClass.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>

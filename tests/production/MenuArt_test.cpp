@@ -6,7 +6,8 @@
 
 #include "platform/vcl/Graphics.h"
 #include "production/MenuPictures.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
+#include "tests/support/Shell.h"
 
 namespace {
 
@@ -50,9 +51,8 @@ TEST(productionMenuArtTest, RootMenuTemplatesAreStillMenusWithButtons) {
         const std::vector<std::string> codecs = dozezedav_test::StreamCodecs(path);
         EXPECT_NE(std::find(codecs.begin(), codecs.end(), "mpeg2video"), codecs.end());
         EXPECT_NE(std::find(codecs.begin(), codecs.end(), "dvd_subtitle"), codecs.end());
-        const std::string video = dozezedav_test::Capture(
-            "ffprobe -v error -select_streams v -show_entries stream=height,display_aspect_ratio -of csv=p=0 " +
-            dozezedav_test::ShellWord(path));
+        const std::string video =
+            testing_vcl::Ffprobe("-select_streams v -show_entries stream=height,display_aspect_ratio -of csv=p=0", path);
         EXPECT_EQ(video.rfind(std::string(c.height) + "," + c.aspect + ",", 0), 0u) << video;
     }
 }

@@ -18,6 +18,7 @@
 #include "production/MenuEncode.h"
 #include "production/MenuPictures.h"
 #include "production/RunParameters.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
 
@@ -114,7 +115,8 @@ TEST_P(MenuAspect, TheMenuVobShowsTheButtonPictureAsTheDesignerDoes) {
     ASSERT_EQ(encode(nullptr, a.i_VideoStandard, a.s_MenuBmp.c_str(), a.s_Length.c_str(), a.s_MenuFrameSize.c_str(),
                      a.s_FrameSize.c_str(), a.s_MenuAspect.c_str(), a.s_MenuVob.c_str(), a.i_WithMusic, a.s_MenuMusic.c_str()),
               0);
-    ASSERT_TRUE(testing_vcl::Ffmpeg("-i '" + dir["Title.vob"] + "' -frames:v 1 -vf \"scale=trunc(iw*sar/2)*2:ih\" -pix_fmt bgr24",
+    ASSERT_TRUE(testing_vcl::Ffmpeg("-i " + testing_vcl::Quote(dir["Title.vob"]) +
+                                        " -frames:v 1 -vf \"scale=trunc(iw*sar/2)*2:ih\" -pix_fmt bgr24",
                                     dir["shown.bmp"]));
     TBitmap disc;
     disc.LoadFromFile(dir["shown.bmp"]);

@@ -26,7 +26,7 @@
 #include "production/MenuPictures.h"
 #include "production/MenuXml.h"
 #include "production/RunParameters.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "model/CustomClass.h"
 #include "production/MenuEncode.h"
 #include "production/RunParameters.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

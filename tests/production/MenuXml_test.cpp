@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "production/MenuXml.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

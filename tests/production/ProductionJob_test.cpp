@@ -17,7 +17,9 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win32/Windows.h"
 #include "tests/disc/FakeSdkFixture.h"
+#include "tests/support/ClipRecords.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
 
@@ -27,8 +29,7 @@ namespace fs = std::filesystem;
 using testing_vcl::TTempFolder;
 
 bool ToolsThere() {
-    return std::system("command -v ffmpeg >/dev/null && command -v spumux >/dev/null && command -v dvdauthor >/dev/null") ==
-           0;
+    return testing_vcl::ProgramsThere("ffmpeg spumux dvdauthor");
 }
 
 // What a run window gives a job: the program's settings, PAL, 4:3, the first quality, no menus.
@@ -51,9 +52,7 @@ protected:
             opened.push_back(Target);
             return true;
         });
-        ASSERT_TRUE(testing_vcl::Ffmpeg("-f lavfi -i testsrc2=s=320x240:r=25:d=2 -f lavfi -i sine=f=440:d=2 "
-                                        "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
-                                        src["clip.mp4"]));
+        ASSERT_TRUE(testing_vcl::MakeClipFile(src["clip.mp4"], 2));
     }
     void TearDown() override {
         Win32_SetOpener(nullptr);
@@ -62,15 +61,8 @@ protected:
         if (!savedExePath.empty()) ExePath = savedExePath;
     }
     TClipInfo* AddClip() {
-        auto* clip = new TClipInfo();
-        clip->s_FileName = src["clip.mp4"];
-        clip->i_Duration = 2;
-        clip->i_TrimEnd = 2;
-        clip->i_DisplayWidth = 320;
-        clip->i_DisplayHeight = 240;
-        clip->d_AspectRatio = 4.0 / 3;
+        TClipInfo* clip = testing_vcl::AddClip(src["clip.mp4"], 2, 320, 240, 4.0 / 3);
         clip->i_SourceHeight = 240;
-        ClipInfo.push_back(clip);
         return clip;
     }
     // The job of Mode as a window shows it: its work folder chosen.

@@ -11,6 +11,8 @@
 
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"
+#include "tests/support/ClipRecords.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -34,27 +36,10 @@ public:
     std::vector<bool> Timed;
 };
 
-bool MakeClip(const std::string& Path, int Seconds) {
-    const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc2=size=320x240:rate=25:duration=" +
-                            std::to_string(Seconds) + " -f lavfi -i sine=frequency=440:duration=" +
-                            std::to_string(Seconds) + " -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" + Path + "'";
-    return std::system(cmd.c_str()) == 0 && fs::exists(Path);
-}
-
 class productionPipeline : public ::testing::Test {
 protected:
     void TearDown() override { Pubfunction::ClearClipInfo(); }
-    TClipInfo* AddClip(const std::string& Path, int Seconds) {
-        auto* clip = new TClipInfo();
-        clip->s_FileName = Path;
-        clip->i_Duration = Seconds;
-        clip->i_TrimEnd = Seconds;
-        clip->i_DisplayWidth = 320;
-        clip->i_DisplayHeight = 240;
-        clip->d_AspectRatio = 4.0 / 3;
-        ClipInfo.push_back(clip);
-        return clip;
-    }
+    TClipInfo* AddClip(const std::string& Path, int Seconds) { return testing_vcl::AddClip(Path, Seconds, 320, 240, 4.0 / 3); }
     TRunParameters ConverterParameters() const {
         TRunSettings settings;
         settings.Mode = TProductionMode::Convert;
@@ -69,8 +54,8 @@ protected:
 };
 
 TEST_F(productionPipeline, AConverterRunOfATinyClipWithoutAWindow) {
-    if (std::system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP();
-    ASSERT_TRUE(MakeClip(src["tiny.mp4"], 2));
+    if (!testing_vcl::ProgramsThere("ffmpeg")) GTEST_SKIP();
+    ASSERT_TRUE(testing_vcl::MakeClipFile(src["tiny.mp4"], 2));
     TClipInfo* clip = AddClip(src["tiny.mp4"], 2);
     TProductionRun run(host);
     run.Parameters = ConverterParameters();
@@ -80,15 +65,8 @@ TEST_F(productionPipeline, AConverterRunOfATinyClipWithoutAWindow) {
     EXPECT_EQ(clip->s_VobFile, out["OutputVOB_0.vob"]);
     ASSERT_TRUE(fs::exists(clip->s_VobFile));
     // A DVD picture, whatever the source's size.
-    const std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of default=nw=1:nk=1 '" +
-                              clip->s_VobFile + "'";
-    FILE* pipe = ::popen(probe.c_str(), "r");
-    char size[32] = "";
-    if (pipe != nullptr) {
-        size[std::fread(size, 1, sizeof size - 1, pipe)] = 0;
-        ::pclose(pipe);
-    }
-    EXPECT_EQ(std::string(size), "720\n576\n");
+    EXPECT_EQ(testing_vcl::Ffprobe("-select_streams v:0 -show_entries stream=width,height -of default=nw=1:nk=1", clip->s_VobFile),
+              "720\n576\n");
     const std::vector<String> lines = {"Start to convert clip to VOB file >>>", "tiny.mp4 >>>> OutputVOB_0.vob"};
     EXPECT_EQ(host.Lines, lines);
     EXPECT_EQ(host.Started, std::vector<int>{2});

@@ -7,7 +7,8 @@
 #include "production/SubtitleMux.h"
 #include "production/SubtitleEncoding.h"
 #include "production/SubtitleTiming.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 
 #include <cmath>
@@ -135,9 +136,9 @@ TEST(productionSubtitleDrawingTest, TheLogNamesEachCharacterWithItsCode) {
 }
 
 double StartSeconds(const String& path, const char* streams) {
-    String text = dozezedav_test::Capture(String("ffprobe -v error -select_streams ") + streams +
-                                          " -show_entries packet=pts_time -of csv=p=0 " +
-                                          dozezedav_test::ShellWord(path) + " | head -n 1");
+    String text = testing_vcl::Shell(String("ffprobe -v error -select_streams ") + streams +
+                                     " -show_entries packet=pts_time -of csv=p=0 " + testing_vcl::Quote(path) + " | head -n 1",
+                                     testing_vcl::TCommandLog::Shown);
     return text.empty() ? -1.0 : std::atof(text.c_str());
 }
 

@@ -10,7 +10,7 @@
 #include "core/Pubfunction.h"
 #include "libs/fontfile/FontFile.h"
 #include "production/SubtitleEncoding.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/StepsJob.h"
 #include "tests/support/TempFolder.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "production/SubtitleTiming.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
 

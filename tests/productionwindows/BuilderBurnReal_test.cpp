@@ -23,9 +23,13 @@
 #include "disc/Starburn_control.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "productionwindows/Builder_Window.h"
-#include "tests/libs/starburn/DvdFolderFixture.h"
+#include "tests/support/DvdAuthoring.h"
+#include "tests/support/FileDrive.h"
+#include "tests/support/ClipRecords.h"
+#include "tests/support/DvdDisc.h"
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/Shell.h"
 #include "tests/support/StepsJob.h"
 #include "tests/support/TempFolder.h"
 
@@ -33,40 +37,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string VolumeLabel(const std::string& Image) {
-    std::ifstream in(Image, std::ios::binary);
-    in.seekg(16 * 2048 + 40);
-    std::string label(32, '\0');
-    in.read(label.data(), 32);
-    return label.substr(0, label.find_last_not_of(' ') + 1);
-}
-
 TEST(productionBuilderBurn, ARunBurnsItsFolderToAFileDrive) {
-    if (std::system("command -v ffmpeg >/dev/null && command -v dvdauthor >/dev/null && "
-                    "command -v genisoimage >/dev/null") != 0)
-        GTEST_SKIP();
+    if (!testing_vcl::ProgramsThere("ffmpeg dvdauthor genisoimage")) GTEST_SKIP();
     testing_vcl::TTempFolder src("builder burn src"), out("builder burn out"), drive("builder burn drive");
     const std::string clip = src["clip.mp4"];
-    ASSERT_TRUE(testing_vcl::Ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -f lavfi "
-                                    "-i sine=frequency=440:duration=2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
-                                    clip));
+    ASSERT_TRUE(testing_vcl::MakeClipFile(clip, 2));
     const std::string image = drive["disc.iso"];
-    setenv("STARBURN_DRIVES", ("stdio:" + image).c_str(), 1);
-    Win32_UnregisterModule("starburn.dll");
-    StarBurnSdkUnload();
+    testing_vcl::TFileDrive fileDrive(image);
     g_s_OutputFolder = out.Path() + "/";
-    g_i_BurnerIndex = 0;
-    // Drives named in STARBURN_DRIVES are found by name.
-    const bool byName = b_UseSTPI;
-    b_UseSTPI = true;
-    auto* record = new TClipInfo();
-    record->s_FileName = clip;
-    record->i_Duration = 2;
-    record->i_TrimEnd = 2;
-    record->i_DisplayWidth = 320;
-    record->i_DisplayHeight = 240;
-    record->d_AspectRatio = 4.0 / 3;
-    ClipInfo.push_back(record);
+    testing_vcl::AddClip(clip, 2, 320, 240, 4.0 / 3);
     testing_vcl::TScriptedInteraction ask;
     testing_vcl::TInstallInteraction installed(ask);
 
@@ -87,23 +66,11 @@ TEST(productionBuilderBurn, ARunBurnsItsFolderToAFileDrive) {
     EXPECT_EQ(ask.Questions.size(), 0u) << "a file drive is ready: nothing to ask";
     window->Hide();
     window.reset();
-    unsetenv("STARBURN_DRIVES");
-    b_UseSTPI = byName;
-    CDevice::Devices().clear();
     Pubfunction::ClearClipInfo();
 
     ASSERT_TRUE(fs::exists(image));
-    EXPECT_EQ(VolumeLabel(image), "DVD_Disc");
-    testing_vcl::TDvdRead dvdread;
-    ASSERT_TRUE(dvdread.Ready());
-    dvd_reader_t* disc = dvdread.open(image.c_str());
-    ASSERT_NE(disc, nullptr);
-    ifo_handle_t* vmg = dvdread.ifo(disc, 0);
-    ASSERT_NE(vmg, nullptr);
-    ASSERT_NE(vmg->tt_srpt, nullptr);
-    EXPECT_EQ(vmg->tt_srpt->nr_of_srpts, 1);
-    dvdread.ifoFree(vmg);
-    dvdread.close(disc);
+    EXPECT_EQ(testing_vcl::VolumeLabel(image), "DVD_Disc");
+    EXPECT_EQ(testing_vcl::TitleCount(image), 1);
     const fs::path keep = fs::path(TEST_PEER_DIR) / "../../e2e/builder";
     fs::create_directories(keep);
     fs::copy_file(image, keep / "burned_disc.iso", fs::copy_options::overwrite_existing);
@@ -112,21 +79,9 @@ TEST(productionBuilderBurn, ARunBurnsItsFolderToAFileDrive) {
 // The burning step alone on a file as a drive, in a window that saw only that drive.
 class productionFileDriveBurn : public ::testing::Test {
 protected:
-    void SetUp() override {
-        byName_ = b_UseSTPI;
-        b_UseSTPI = true;
-        g_i_BurnerIndex = 0;
-        Win32_UnregisterModule("starburn.dll");
-        StarBurnSdkUnload();
-    }
-    void TearDown() override {
-        window_.reset();
-        unsetenv("STARBURN_DRIVES");
-        b_UseSTPI = byName_;
-        CDevice::Devices().clear();
-    }
+    void TearDown() override { window_.reset(); }
     bool BurnTo(const std::string& Image, const std::string& Folder) {
-        setenv("STARBURN_DRIVES", ("stdio:" + Image).c_str(), 1);
+        drive_.Use(Image);
         window_ = std::make_unique<TBuilderWindow>(nullptr);
         window_->SetBuildMode();
         auto job = StepsJob(window_->StepHost(), TProductionMode::Build, {});
@@ -139,7 +94,7 @@ protected:
         return log->Count() > 0 ? log->Strings(log->Count() - 1) : String();
     }
 
-    bool byName_ = false;
+    testing_vcl::TFileDrive drive_;
     std::unique_ptr<TBuilderWindow> window_;
     testing_vcl::TScriptedInteraction ask_;
     testing_vcl::TInstallInteraction installed_{ask_};
@@ -196,8 +151,8 @@ std::vector<String> LogOf(TBuilderWindow& Window) {
 // finished; the drive's reason comes in the log, before the result line, and the error box says
 // in the person's words that the disc could not be written.
 TEST_F(productionFileDriveBurn, ADriveThatFailsMidWriteSaysWhyAndNeverFinish) {
-    const std::string dvd = starburn_test::MakeDvdFolder(work_.Path());
-    ASSERT_FALSE(dvd.empty()) << "ffmpeg or dvdauthor failed";
+    const std::string dvd = work_["dvd"];
+    ASSERT_TRUE(testing_vcl::MakeDvdFolder(dvd)) << "ffmpeg or dvdauthor failed";
     const std::size_t threadsBefore = ThreadCount();
     EXPECT_FALSE(BurnTo("/dev/full", dvd + "/VIDEO_TS/"));
     // The burning library's own threads end soon after a failed write (and before the module
@@ -248,8 +203,8 @@ TEST_F(productionFileDriveBurn, AFolderWithALinkLeadingOutIsRefusedNamingTheLink
 // write is still going): the run ends as a Stop ends every step, and never says the burn
 // finished.
 TEST_F(productionFileDriveBurn, StopMidBurnEndsWithUserAbortNeverFinish) {
-    const std::string dvd = starburn_test::MakeDvdFolder(work_.Path());
-    ASSERT_FALSE(dvd.empty()) << "ffmpeg or dvdauthor failed";
+    const std::string dvd = work_["dvd"];
+    ASSERT_TRUE(testing_vcl::MakeDvdFolder(dvd)) << "ffmpeg or dvdauthor failed";
     const std::string pipe = work_["slow drive"];
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     // The far end takes the pipe each time the drive is opened (the scan, the grab, the write).

@@ -21,10 +21,13 @@
 #include "forms/WindowChain.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Compiler_Window.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/ClipRecords.h"
+#include "tests/support/DozezedavFixture.h"
 #include "tests/support/DvdDisc.h"
 #include "tests/support/DvdPlayer.h"
+#include "tests/support/KeptRun.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
 
@@ -35,48 +38,20 @@ using namespace testing_vcl;
 
 const fs::path kBuild = fs::path(TEST_PEER_DIR) / "../..";
 
-std::string ReadAll(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-TBitmap* Solid(int w, int h, TColor colour) {
-    auto* b = new TBitmap(w, h, pf24bit);
-    b->GetCanvas()->GetBrush()->SetColor(colour);
-    b->GetCanvas()->FillRect(TRect(0, 0, w, h));
-    return b;
-}
-
 void Render(TWinControl* Control, const std::string& Name) { testing_vcl::SaveRender(Control, "production", Name + ".png"); }
-
-// The button rectangles a spumux XML lists, in order.
-std::vector<TButtonRect> XmlButtons(const std::string& Xml) {
-    std::vector<TButtonRect> rects;
-    const std::string text = ReadAll(Xml);
-    const std::regex button(R"re(<button x0="(\d+)" y0="(\d+)" x1="(\d+)" y1="(\d+)"/>)re");
-    for (std::sregex_iterator it(text.begin(), text.end(), button), end; it != end; ++it)
-        rects.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
-    return rects;
-}
 
 class productionDiscRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v ffmpeg >/dev/null && command -v spumux >/dev/null && command -v dvdauthor >/dev/null") != 0)
+        if (!ProgramsThere("ffmpeg spumux dvdauthor"))
             GTEST_SKIP() << "ffmpeg, spumux and dvdauthor are needed";
-        savedExePath = ExePath;
         root = fs::weakly_canonical(kBuild / "e2e/builder").string();
         // The tests run side by side: each has its own program and output folder, and its disc
         // is moved to root/<case> at the end.
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const TKeptRunFolders folders = MakeKeptRunFolders(root, name);
-        ASSERT_FALSE(folders.Program.empty());
-        program = folders.Program;
-        ExePath = program;
-        output = folders.Output;
-        g_s_OutputFolder = output + "/";
+        run = std::make_unique<TKeptRun>(root, name);
+        ASSERT_TRUE(run->Made());
+        output = run->Output();
         Win32_SetOpener([this](const std::string& target) { opened.push_back(target); return true; });
         installed = std::make_unique<TInstallInteraction>(ask);
     }
@@ -87,10 +62,7 @@ protected:
         s_BackgroundMusicFile = "";
         b_DeleteTempFile = false;
         b_VideoForamt = false;
-        if (!savedExePath.empty()) ExePath = savedExePath;
-        std::error_code ec;
-        fs::remove_all(program, ec);
-        fs::remove_all(output, ec);
+        run.reset();
     }
     // The disc for a person or a player: build/e2e/builder/<Case> holds its VIDEO_TS.
     void Keep(const std::string& Dest, const std::string& Case) {
@@ -106,18 +78,8 @@ protected:
         return output + "/" + Volume;
     }
     TClipInfo* AddClip(const std::string& Source, int Seconds, int W, int H, int AspectCode) {
-        auto* clip = new TClipInfo();
-        clip->s_FileName = Source;
-        clip->i_Duration = Seconds;
-        clip->i_TrimEnd = Seconds;
-        clip->i_DisplayWidth = W;
-        clip->i_DisplayHeight = H;
-        clip->d_AspectRatio = static_cast<double>(W) / H;
-        clip->i_SourceHeight = H;
-        clip->i_AspectCode = AspectCode;
-        clip->Picture = Solid(160, 120, static_cast<TColor>(0x3060C0 + 0x101010 * static_cast<int>(ClipInfo.size())));
-        ClipInfo.push_back(clip);
-        return clip;
+        const auto colour = static_cast<TColor>(0x3060C0 + 0x101010 * static_cast<int>(ClipInfo.size()));
+        return AddDesignedClip(Source, Seconds, W, H, AspectCode, colour);
     }
     static String LastLine(TProductionWindow* W) {
         TStrings* lines = W->Memo_Msg->GetLines();
@@ -143,8 +105,8 @@ protected:
     }
 
     TTempFolder src{"disc run src &"};
-    String savedExePath;
-    std::string root, program, output;
+    std::unique_ptr<TKeptRun> run;
+    std::string root, output;
     std::vector<std::string> opened;
     TScriptedInteraction ask;
     std::unique_ptr<TInstallInteraction> installed;
@@ -170,7 +132,7 @@ TEST_F(productionDiscRun, BuilderPal4x3WithMenusPlaysEveryButtonToItsPlace) {
     second->TitleButton = new TButtonImage(nullptr, second);
     second->TitleButton->SetBounds(260, 50, 80, 60);
     first->ChapterMenu = new TSubChapter(first);
-    std::unique_ptr<TBitmap> frame(Solid(80, 60, clYellow));
+    std::unique_ptr<TBitmap> frame(SolidBitmap(80, 60, clYellow));
     const int times[] = {0, 2, 5};
     for (int j = 0; j < 3; ++j) {
         first->ChapterMenu->AddButton(frame.get(), times[j]);
@@ -233,9 +195,9 @@ TEST_F(productionDiscRun, BuilderPal4x3WithMenusPlaysEveryButtonToItsPlace) {
     EXPECT_EQ(MenuButtons(dest, 0), (std::vector<int>{2})) << "the root menu";
     EXPECT_EQ(MenuButtons(dest, 1), (std::vector<int>{3, 4})) << "the title menu, then the chapter menu";
     // The buttons where the XML put them: the back button first, the rows made even.
-    EXPECT_EQ(MenuButtonRects(dest, 1, 1), XmlButtons(temp + "Title.xml"));
-    EXPECT_EQ(MenuButtonRects(dest, 1, 2), XmlButtons(temp + "Chapter_0.xml"));
-    EXPECT_EQ(XmlButtons(temp + "Title.xml")[1], (TButtonRect{150, 84, 239, 150})) << "the odd top row 85 becomes 84";
+    EXPECT_EQ(MenuButtonRects(dest, 1, 1), SpumuxButtons(temp + "Title.xml"));
+    EXPECT_EQ(MenuButtonRects(dest, 1, 2), SpumuxButtons(temp + "Chapter_0.xml"));
+    EXPECT_EQ(SpumuxButtons(temp + "Title.xml")[1], (TButtonRect{150, 84, 239, 150})) << "the odd top row 85 becomes 84";
 
     // libdvdnav from first play: every button reaches what its designer button names.
     const TDiscPlace rootMenu = MenuPlace(0, 1, 2), titleMenu = MenuPlace(1, 1, 3), chapterMenu = MenuPlace(1, 2, 4);
@@ -265,7 +227,7 @@ TEST_F(productionDiscRun, BuilderPal4x3WithMenusPlaysEveryButtonToItsPlace) {
     fs::create_directories(renders);
     for (const char* name : {"Title.bmp", "Title_on.png", "Chapter_0.bmp"})
         fs::copy_file(temp + name, renders / name, fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(Ffmpeg("-i '" + dest + "/VIDEO_TS/VTS_01_0.VOB' -frames:v 1", (renders / "AuthoredTitleMenu.png").string()));
+    EXPECT_TRUE(Ffmpeg("-i " + Quote(dest + "/VIDEO_TS/VTS_01_0.VOB") + " -frames:v 1", (renders / "AuthoredTitleMenu.png").string()));
     window->Close();
     Keep(dest, "pal_4x3_menus");
 }
@@ -322,7 +284,7 @@ TEST_F(productionDiscRun, BuilderUtf8FrenchAndGreekSubtitlesOnATrimmedClip) {
     ask.MessageAnswers.push_back(mrCancel);
     window->suiImageButton_StartClick(nullptr);
     ASSERT_EQ(LastLine(window.get()), "<<< Process finish -- " + dest + "/VIDEO_TS") << window->Memo_Msg->GetLines()->GetText();
-    const std::string xml = ReadAll(window->Job().WorkFolder() + "subtitle.xml");
+    const std::string xml = ReadText(window->Job().WorkFolder() + "subtitle.xml");
     std::smatch font;
     ASSERT_TRUE(std::regex_search(xml, font, std::regex("font=\"([^\"]*)\""))) << xml;
     EXPECT_NE(xml.find("characterset=\"UTF-8\""), std::string::npos) << xml;
@@ -347,7 +309,7 @@ TEST_F(productionDiscRun, BuilderUtf8FrenchAndGreekSubtitlesOnATrimmedClip) {
         EXPECT_TRUE(shown == dozezedav_test::ShownAt(reference, frame)) << "the disc shows other letters at frame " << frame;
         // For a person to look at: the picture with its subtitle, as a player shows it.
         fs::create_directories(kBuild / "renders/production");
-        EXPECT_TRUE(Ffmpeg("-i '" + title + "' -filter_complex \"[0:v][0:s:0]overlay,select=eq(n\\," + std::to_string(frame) +
+        EXPECT_TRUE(Ffmpeg("-i " + Quote(title) + " -filter_complex \"[0:v][0:s:0]overlay,select=eq(n\\," + std::to_string(frame) +
                                ")\" -frames:v 1",
                            (kBuild / ("renders/production/DiscSubtitleAtFrame" + std::to_string(frame) + ".png")).string()));
     }
@@ -395,10 +357,10 @@ TEST_F(productionDiscRun, ARefusedSubtitleFileCostsOnlyItsClipsSubtitles) {
     // sub-picture stream begins in the second title: ffmpeg must look that far to find it.
     const std::string title = dest + "/VIDEO_TS/VTS_01_1.VOB";
     const auto shownAt = [&](int Frame) {
-        return dozezedav_test::Capture("ffmpeg -v error -nostdin -probesize 50M -analyzeduration 50M -i " +
-                                       dozezedav_test::ShellWord(title) +
-                                       " -filter_complex \"[0:v]lutyuv=y=16:u=128:v=128[bg];[bg][0:s:0]overlay,select=eq(n\\," +
-                                       std::to_string(Frame) + ")\" -frames:v 1 -f rawvideo -pix_fmt gray -");
+        return Shell("ffmpeg -v error -nostdin -probesize 50M -analyzeduration 50M -i " + Quote(title) +
+                     " -filter_complex \"[0:v]lutyuv=y=16:u=128:v=128[bg];[bg][0:s:0]overlay,select=eq(n\\," +
+                     std::to_string(Frame) + ")\" -frames:v 1 -f rawvideo -pix_fmt gray -",
+                     TCommandLog::Shown);
     };
     const std::string first = shownAt(50), second = shownAt(150);
     ASSERT_EQ(first.size(), 720u * 576u);
@@ -416,7 +378,7 @@ TEST_F(productionDiscRun, CompilerAuthorsTheUsersPalVobsUntouched) {
         const std::string vob = src["user vob " + std::to_string(i) + ".vob"];
         ASSERT_TRUE(Ffmpeg("-f lavfi -i testsrc=s=720x576:r=25:d=2 -f lavfi -i sine=d=2:sample_rate=48000 -target pal-dvd -aspect 4:3", vob));
         vobs.push_back(vob);
-        before.push_back(ReadAll(vob));
+        before.push_back(ReadText(vob));
         AddClip("", 2, 720, 576, 1)->s_VobFile = vob;
     }
     b_VideoForamt = true;  // the setting says NTSC; the VOBs are PAL
@@ -434,7 +396,7 @@ TEST_F(productionDiscRun, CompilerAuthorsTheUsersPalVobsUntouched) {
     window->Close();
     ASSERT_EQ(TitleCount(dest), 3);
     EXPECT_TRUE(TitleSetStreams(dest, 1).b_Pal);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadAll(vobs[i]), before[i]) << vobs[i];
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadText(vobs[i]), before[i]) << vobs[i];
     EXPECT_EQ(g_i_OutputQuality, 2);
     EXPECT_EQ(PlayPath(dest, {}, true).Text(), TitlePlace(2, 1).Text());
     g_i_OutputQuality = 0;
@@ -512,7 +474,7 @@ TEST_F(productionDiscRun, AVobTheAuthoringProgramRefusesLeavesNoDiscAndTheVobAlo
     EXPECT_TRUE(fs::exists(window->Job().WorkFolder() + "Title.vob"));
     EXPECT_EQ(LastLine(window.get()), "<<< Author DVD process wrong");
     EXPECT_FALSE(fs::exists(dest)) << "no half disc is left";
-    EXPECT_EQ(ReadAll(vob), std::string(4096, 'x')) << "the VOB as it was made";
+    EXPECT_EQ(ReadText(vob), std::string(4096, 'x')) << "the VOB as it was made";
     EXPECT_TRUE(opened.empty());
     window->Close();
 }

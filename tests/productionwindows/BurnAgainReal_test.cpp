@@ -16,8 +16,13 @@
 #include "disc/Starburn_control.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Burn_Window.h"
+#include "tests/support/DvdAuthoring.h"
+#include "tests/support/FileDrive.h"
+#include "tests/support/ClipRecords.h"
+#include "tests/support/DvdDisc.h"
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -26,41 +31,8 @@ namespace fs = std::filesystem;
 
 const fs::path kKeep = fs::path(TEST_PEER_DIR) / ".." / ".." / "e2e" / "burn";
 
-bool ToolsThere() {
-    return std::system("command -v ffmpeg >/dev/null && command -v dvdauthor >/dev/null && "
-                       "command -v genisoimage >/dev/null") == 0;
-}
-
-// An authored folder of one-second titles at <Folder>/VIDEO_TS; false when the tools failed.
-bool MakeDvdFolder(const std::string& Folder, int Titles) {
-    std::error_code ignored;
-    fs::remove_all(Folder, ignored);
-    fs::create_directories(Folder);
-    const std::string clip = Folder + "/../clip.mpg";
-    if (std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=720x480:rate=30000/1001 -t 1 "
-                     "-target ntsc-dvd '" + clip + "'").c_str()) != 0)
-        return false;
-    std::string titles;
-    for (int i = 0; i < Titles; ++i) titles += " -t '" + clip + "'";
-    return std::system(("VIDEO_FORMAT=NTSC dvdauthor -o '" + Folder + "'" + titles + " >/dev/null 2>&1").c_str()) ==
-               0 &&
-           std::system(("VIDEO_FORMAT=NTSC dvdauthor -o '" + Folder + "' -T >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The titles libdvdread finds on a burnt image, -1 when it cannot open it.
-int TitlesOnImage(const std::string& Image) {
-    testing_vcl::TDvdRead dvdread;
-    if (!dvdread.Ready()) return -1;
-    dvd_reader_t* disc = dvdread.open(Image.c_str());
-    if (!disc) return -1;
-    int titles = -1;
-    if (ifo_handle_t* vmg = dvdread.ifo(disc, 0)) {
-        if (vmg->tt_srpt) titles = vmg->tt_srpt->nr_of_srpts;
-        dvdread.ifoFree(vmg);
-    }
-    dvdread.close(disc);
-    return titles;
-}
+using testing_vcl::MakeDvdFolder;
+using testing_vcl::TitleCount;
 
 void Keep(const std::string& Image, const std::string& Name) {
     fs::create_directories(kKeep);
@@ -71,20 +43,9 @@ void Keep(const std::string& Image, const std::string& Name) {
 class burnAgainReal : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ToolsThere()) GTEST_SKIP();
-        byName_ = b_UseSTPI;
-        b_UseSTPI = true;
-        g_i_BurnerIndex = 0;
-        setenv("STARBURN_DRIVES", ("stdio:" + image_).c_str(), 1);
-        Win32_UnregisterModule("starburn.dll");
-        StarBurnSdkUnload();
+        if (!testing_vcl::ProgramsThere("ffmpeg dvdauthor genisoimage")) GTEST_SKIP();
     }
-    void TearDown() override {
-        unsetenv("STARBURN_DRIVES");
-        b_UseSTPI = byName_;
-        CDevice::Devices().clear();
-        Pubfunction::ClearClipInfo();
-    }
+    void TearDown() override { Pubfunction::ClearClipInfo(); }
     static std::vector<String> Lines(TStrings* Log) {
         std::vector<String> lines;
         for (int i = 0; i < Log->Count(); ++i) lines.push_back(Log->Strings(i));
@@ -92,9 +53,9 @@ protected:
     }
     static String LastLine(TStrings* Log) { return Log->Count() > 0 ? Log->Strings(Log->Count() - 1) : String(); }
 
-    bool byName_ = false;
     testing_vcl::TTempFolder work_{"burn again"};
     std::string image_ = work_["disc.iso"];
+    testing_vcl::TFileDrive drive_{image_};
     testing_vcl::TScriptedInteraction ask_;
     testing_vcl::TInstallInteraction installed_{ask_};
 };
@@ -109,7 +70,7 @@ TEST_F(burnAgainReal, TheBurnOnlyWindowBurnsTwiceInOneShowing) {
     ASSERT_EQ(window->suiComboBox_Drive->GetItems()->Count(), 1);
     window->suiImageButton_StartClick(nullptr);
     EXPECT_EQ(LastLine(window->Memo_Msg->GetLines()), "<<< Process finish");
-    ASSERT_EQ(TitlesOnImage(image_), 1);
+    ASSERT_EQ(TitleCount(image_), 1);
 
     // The folder is authored anew in the same place; the file drive holds the first image and
     // was ejected by the burn that wrote it.
@@ -126,7 +87,7 @@ TEST_F(burnAgainReal, TheBurnOnlyWindowBurnsTwiceInOneShowing) {
     EXPECT_TRUE(ask_.AllAnswersUsed());
     window->Hide();
     window.reset();
-    EXPECT_EQ(TitlesOnImage(image_), 2) << "the image holds the second folder";
+    EXPECT_EQ(TitleCount(image_), 2) << "the image holds the second folder";
     Keep(image_, "burn_window_second_run.iso");
 }
 
@@ -151,7 +112,7 @@ TEST_F(burnAgainReal, TheFacadeBurnsAgainAfterAnEject) {
         EXPECT_TRUE(EjectDisc());
     }
     UninitBurner();
-    EXPECT_EQ(TitlesOnImage(image_), 2);
+    EXPECT_EQ(TitleCount(image_), 2);
     Keep(image_, "facade_after_eject.iso");
 }
 
@@ -160,18 +121,8 @@ void RunBuilder(testing_vcl::TTempFolder& Work, int Clips, const String& OutputF
     Pubfunction::ClearClipInfo();
     for (int i = 0; i < Clips; ++i) {
         const std::string clip = Work["clip" + std::to_string(i) + ".mp4"];
-        ASSERT_TRUE(testing_vcl::Ffmpeg("-f lavfi -i testsrc2=size=320x240:rate=25:duration=2 -f lavfi "
-                                        "-i sine=frequency=440:duration=2 -c:v libx264 -pix_fmt yuv420p -c:a aac "
-                                        "-shortest",
-                                        clip));
-        auto* record = new TClipInfo();
-        record->s_FileName = clip;
-        record->i_Duration = 2;
-        record->i_TrimEnd = 2;
-        record->i_DisplayWidth = 320;
-        record->i_DisplayHeight = 240;
-        record->d_AspectRatio = 4.0 / 3;
-        ClipInfo.push_back(record);
+        ASSERT_TRUE(testing_vcl::MakeClipFile(clip, 2));
+        testing_vcl::AddClip(clip, 2, 320, 240, 4.0 / 3);
     }
     g_s_OutputFolder = OutputFolder;
     auto window = std::make_unique<TBuilderWindow>(nullptr);
@@ -190,12 +141,12 @@ void RunBuilder(testing_vcl::TTempFolder& Work, int Clips, const String& OutputF
 
 TEST_F(burnAgainReal, ASecondBuilderRunBurnsOntoTheFileTheFirstBurnt) {
     RunBuilder(work_, 1, work_.Path() + "/out1/");
-    ASSERT_EQ(TitlesOnImage(image_), 1);
+    ASSERT_EQ(TitleCount(image_), 1);
     ask_.MessageAnswers = {mrYes};   // the first run's image may be written over
     RunBuilder(work_, 2, work_.Path() + "/out2/");
     ASSERT_EQ(ask_.Questions.size(), 1u);
     EXPECT_NE(ask_.Questions[0].Text.find(Language::GetMessageText(135)), String::npos);
-    EXPECT_EQ(TitlesOnImage(image_), 2) << "the image holds the second run's disc";
+    EXPECT_EQ(TitleCount(image_), 2) << "the image holds the second run's disc";
     Keep(image_, "builder_second_run.iso");
 }
 

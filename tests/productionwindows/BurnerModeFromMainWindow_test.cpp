@@ -22,6 +22,8 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Windows.h"
 #include "productionwindows/Burn_Window.h"
+#include "tests/support/DvdAuthoring.h"
+#include "tests/support/DvdDisc.h"
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
@@ -37,8 +39,6 @@ const fs::path kE2e = fs::path(TEST_PEER_DIR) / ".." / ".." / "e2e" / "burn" / "
 // A single-layer disc as the pseudo-drive reports it.
 constexpr std::int64_t kDvd5Bytes = 2295104LL * 2048;
 constexpr std::int64_t kHeadroom = 52428800;
-
-bool Shell(const std::string& Command) { return std::system(Command.c_str()) == 0; }
 
 std::vector<String> Lines(TProductionWindow* Window) {
     std::vector<String> out;
@@ -115,9 +115,9 @@ protected:
             const std::string clip = work[std::string(name) + ".mpg"];
             if (!testing_vcl::Ffmpeg("-f lavfi -i testsrc=d=1 -f lavfi -i sine=d=1 -shortest -b:v 800k -target ntsc-dvd", clip))
                 return "";
-            if (!Shell("VIDEO_FORMAT=NTSC dvdauthor -o '" + dvd + "' -t '" + clip + "' >/dev/null 2>&1")) return "";
+            if (!testing_vcl::AuthorTitleSet(dvd, {clip})) return "";
         }
-        if (!Shell("VIDEO_FORMAT=NTSC dvdauthor -o '" + dvd + "' -T >/dev/null 2>&1")) return "";
+        if (!testing_vcl::AuthorTableOfContents(dvd)) return "";
         return dvd + "/VIDEO_TS";
     }
     // Scripts the whole road from the Burner button: the folder chosen on the page, Burn, Start
@@ -174,21 +174,8 @@ TEST_F(burnerModeEndToEnd, AnAuthoredFolderIsBurnedOntoAPseudoDriveThatLibdvdrea
     for (const auto& e : fs::directory_iterator(kE2e)) kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(fs::file_size(drive) % 2048, 0u);
-    testing_vcl::TDvdRead dvdread;
-    ASSERT_TRUE(dvdread.Ready());
-    dvd_reader_t* disc = dvdread.open(drive.c_str());
-    ASSERT_NE(disc, nullptr);
-    ifo_handle_t* vmg = dvdread.ifo(disc, 0);
-    ASSERT_NE(vmg, nullptr);
-    ASSERT_NE(vmg->tt_srpt, nullptr);
-    EXPECT_EQ(vmg->tt_srpt->nr_of_srpts, 2);
-    dvdread.ifoFree(vmg);
-    dvdread.close(disc);
-    std::ifstream image(drive, std::ios::binary);
-    image.seekg(16 * 2048 + 40);
-    std::string label(32, '\0');
-    image.read(label.data(), 32);
-    EXPECT_EQ(label.substr(0, label.find_last_not_of(' ') + 1), "DVD_Disc");
+    EXPECT_EQ(testing_vcl::TitleCount(drive), 2);
+    EXPECT_EQ(testing_vcl::VolumeLabel(drive), "DVD_Disc");
 }
 
 // A folder that leaves less than the 50 MiB headroom of a single-layer disc: the another-disc

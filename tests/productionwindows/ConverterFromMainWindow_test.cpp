@@ -16,6 +16,7 @@
 #include "platform/win32/Windows.h"
 #include "productionwindows/Convert_Window.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/Shell.h"
 #include "tests/support/StartUpFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -23,18 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-
-std::string Capture(const std::string& Command) {
-    std::string out;
-    if (FILE* p = popen(Command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
 
 class productionConverterFromMainWindow : public testing_vcl::TStartUpTest {
 protected:
@@ -90,13 +79,11 @@ TEST_F(productionConverterFromMainWindow, AClipBecomesAPlayableVobInTheOutputFol
     EXPECT_EQ(opened[0], g_s_OutputFolder);
     const fs::path vob = fs::path(out.Path()) / "OutputVOB_0.vob";
     ASSERT_TRUE(fs::exists(vob));
-    const std::string probe = "ffprobe -v error -show_entries stream=codec_name -of default=nw=1:nk=1 '" +
-                              vob.string() + "'";
-    const std::string codecs = Capture(probe);
+    const std::string codecs = testing_vcl::Ffprobe("-show_entries stream=codec_name -of default=nw=1:nk=1", vob.string());
     EXPECT_NE(codecs.find("mpeg2video"), std::string::npos) << codecs;
     EXPECT_NE(codecs.find("ac3"), std::string::npos) << codecs;
-    const double seconds = std::atof(Capture("ffprobe -v error -show_entries format=duration -of "
-                                             "default=nw=1:nk=1 '" + vob.string() + "'").c_str());
+    const double seconds =
+        std::atof(testing_vcl::Ffprobe("-show_entries format=duration -of default=nw=1:nk=1", vob.string()).c_str());
     EXPECT_NEAR(seconds, 3.0, 0.2);
     EXPECT_TRUE(ask.Failures.empty());
 }

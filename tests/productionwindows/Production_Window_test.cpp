@@ -26,8 +26,10 @@
 #include "productionwindows/Compiler_Window.h"
 #include "productionwindows/Convert_Window.h"
 #include "libs/dozezedav/Dozezedav.h"
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/ClipRecords.h"
+#include "tests/support/DozezedavFixture.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/Shell.h"
 #include "tests/support/StepsJob.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
@@ -36,6 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_vcl::TTempFolder;
+using testing_vcl::Ffprobe;
+using testing_vcl::Quote;
+using testing_vcl::Shell;
+using testing_vcl::WithoutLineEnds;
 
 // ---- arithmetic ------------------------------------------------------------------------------
 
@@ -174,15 +180,9 @@ protected:
                                                     {"X_SetPar_D2MPEG", Proc(&StandInEncode)}});
     }
     TClipInfo* AddClip(const std::string& Source) {
-        auto* clip = new TClipInfo();
-        clip->s_FileName = Source;
-        clip->i_Duration = 60;
+        TClipInfo* clip = testing_vcl::AddClip(Source, 60, 1920, 1080, 16.0 / 9);
         clip->i_TrimEnd = 30;
-        clip->i_DisplayWidth = 1920;
-        clip->i_DisplayHeight = 1080;
-        clip->d_AspectRatio = 16.0 / 9;
         clip->b_AddLetterBox = true;
-        ClipInfo.push_back(clip);
         return clip;
     }
     String LastLine() const { return window->Memo_Msg->GetLines()->Strings(window->Memo_Msg->GetLines()->Count() - 1); }
@@ -452,13 +452,9 @@ protected:
         g_s_OutputFolder = out.Path() + "/";
         std::ofstream(out["OutputVOB_0.vob"]) << "plain";
         std::ofstream(out["subs.srt"]) << "1\n00:00:01,000 --> 00:00:02,000\nHi\n";
-        auto* clip = new TClipInfo();
-        clip->s_FileName = out["source.mp4"];
-        clip->i_Duration = 30;
-        clip->i_TrimEnd = 30;
+        TClipInfo* clip = testing_vcl::AddClip(out["source.mp4"], 30);
         clip->s_VobFile = out["OutputVOB_0.vob"];
         clip->s_SubtitleFile = out["subs.srt"];
-        ClipInfo.push_back(clip);
     }
     void TearDown() override {
         Pubfunction::ClearClipInfo();
@@ -661,33 +657,8 @@ TEST_F(productionSkin, TheLogIsAMacOSMemoWithAGreyBorder) {
 
 // ---- real runs -----------------------------------------------------------------------------------
 
-std::string Capture(const std::string& Command) {
-    std::string text;
-    if (FILE* pipe = ::popen(Command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
-std::string Quoted(const std::string& Text) {
-    std::string q = "'";
-    for (char c : Text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-bool MakeClip(const std::string& Path, const char* Size, int Seconds) {
-    const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc2=size=" + std::string(Size) + ":rate=25:duration=" +
-                            std::to_string(Seconds) + " -f lavfi -i sine=frequency=440:duration=" +
-                            std::to_string(Seconds) + " -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest " + Quoted(Path);
-    return std::system(cmd.c_str()) == 0 && fs::exists(Path);
-}
-
 std::string Probe(const std::string& Path, const char* Entries) {
-    return Capture("ffprobe -v error -select_streams v:0 -show_entries " + std::string(Entries) +
-                   " -of default=nw=1:nk=1 " + Quoted(Path));
+    return WithoutLineEnds(Ffprobe("-select_streams v:0 -show_entries " + std::string(Entries) + " -of default=nw=1:nk=1", Path));
 }
 
 void Render(TWinControl* Control, const std::string& Name) { testing_vcl::SaveRender(Control, "production", Name + ".png"); }
@@ -695,15 +666,15 @@ void Render(TWinControl* Control, const std::string& Name) { testing_vcl::SaveRe
 class productionRealRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v ffmpeg >/dev/null && command -v spumux >/dev/null") != 0) GTEST_SKIP();
+        if (!testing_vcl::ProgramsThere("ffmpeg spumux")) GTEST_SKIP();
         ExePath = program.Path();  // the drawn pictures, and a work folder of this test's own
         Win32_SetOpener([this](const std::string& target) { opened.push_back(target); return true; });
         installed = std::make_unique<testing_vcl::TInstallInteraction>(ask);
         keep = fs::path(TEST_PEER_DIR) / "../../e2e/convert";
         fs::create_directories(keep);
         g_s_OutputFolder = out.Path() + "/";
-        ASSERT_TRUE(MakeClip(src["clip one.mp4"], "640x480", 6));
-        ASSERT_TRUE(MakeClip(src["wide & 'clip'.mp4"], "1280x720", 4));
+        ASSERT_TRUE(testing_vcl::MakeClipFile(src["clip one.mp4"], 6, "640x480"));
+        ASSERT_TRUE(testing_vcl::MakeClipFile(src["wide & 'clip'.mp4"], 4, "1280x720"));
     }
     void TearDown() override {
         Win32_SetOpener(nullptr);
@@ -712,15 +683,7 @@ protected:
         ExePath = savedExePath;
     }
     TClipInfo* AddClip(const std::string& Path, int W, int H, double Aspect, int Duration) {
-        auto* clip = new TClipInfo();
-        clip->s_FileName = Path;
-        clip->i_Duration = Duration;
-        clip->i_TrimEnd = Duration;
-        clip->i_DisplayWidth = W;
-        clip->i_DisplayHeight = H;
-        clip->d_AspectRatio = Aspect;
-        ClipInfo.push_back(clip);
-        return clip;
+        return testing_vcl::AddClip(Path, Duration, W, H, Aspect);
     }
     static String LastLine(TProductionWindow* W) { return W->Memo_Msg->GetLines()->Strings(W->Memo_Msg->GetLines()->Count() - 1); }
     // Wraps a window's timer so the test sees each tick after the window has shown it.
@@ -766,8 +729,7 @@ TEST_F(productionRealRun, ConverterRunOfTwoClips) {
     ASSERT_TRUE(fs::exists(wide->s_VobFile));
     EXPECT_EQ(Probe(trimmed->s_VobFile, "stream=width,height"), "720\n576");
     EXPECT_EQ(Probe(wide->s_VobFile, "stream=display_aspect_ratio"), "4:3");
-    const double seconds = std::atof(Capture("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " +
-                                             Quoted(trimmed->s_VobFile)).c_str());
+    const double seconds = std::atof(Ffprobe("-show_entries format=duration -of default=nw=1:nk=1", trimmed->s_VobFile).c_str());
     EXPECT_NEAR(seconds, 2.0, 0.1);  // from second 1 to second 3 of the 6 s file
     fs::copy_file(wide->s_VobFile, keep / "converted_letterboxed.vob", fs::copy_options::overwrite_existing);
     window->Close();
@@ -775,7 +737,7 @@ TEST_F(productionRealRun, ConverterRunOfTwoClips) {
 
 TEST_F(productionRealRun, StopMidEncodeLeavesNoPartialVob) {
     // Long enough that the encode is still running at the first 500 ms tick, however fast it is.
-    ASSERT_TRUE(MakeClip(src["long clip.mp4"], "160x120", 600));
+    ASSERT_TRUE(testing_vcl::MakeClipFile(src["long clip.mp4"], 600, "160x120"));
     AddClip(src["long clip.mp4"], 160, 120, 4.0 / 3, 600);
     auto window = std::make_unique<TConvertWindow>(nullptr);
     window->SetConvertMode();
@@ -823,11 +785,11 @@ TEST_F(productionRealRun, BuilderRunMuxesShiftedSubtitles) {
     Render(window.get(), "BuilderWindow_ProcessFinish");
     EXPECT_EQ(clip->s_VobFile, vob);
     EXPECT_FALSE(fs::exists(out["OutputVOB_0_srt.vob"]));
-    const std::string codecs = Capture("ffprobe -v error -show_entries stream=codec_name -of default=nw=1:nk=1 " + Quoted(vob));
+    const std::string codecs = Ffprobe("-show_entries stream=codec_name -of default=nw=1:nk=1", vob);
     EXPECT_NE(codecs.find("dvd_subtitle"), std::string::npos) << codecs;
-    const std::string first = Capture("ffprobe -v error -select_streams s:0 -show_entries packet=pts_time -of csv=p=0 " +
-                                      Quoted(vob) + " | head -1");
-    const double start = std::atof(Capture("ffprobe -v error -show_entries format=start_time -of csv=p=0 " + Quoted(vob)).c_str());
+    const std::string first = Shell("ffprobe -v error -select_streams s:0 -show_entries packet=pts_time -of csv=p=0 " +
+                                    Quote(vob) + " | head -1");
+    const double start = std::atof(Ffprobe("-show_entries format=start_time -of csv=p=0", vob).c_str());
     EXPECT_NEAR(std::atof(first.c_str()) - start, 1.0, 0.1) << first;  // 3 s in the file, trim start 2 s
     fs::copy_file(vob, keep / "converted_with_subtitles.vob", fs::copy_options::overwrite_existing);
     window->Close();
@@ -856,8 +818,8 @@ TEST_F(productionRealRun, SubtitlesThatCannotBeUsedCostOnlyTheirClip) {
         EXPECT_EQ(LastLine(window.get()), "<<< Process finish -- " + g_s_OutputFolder + "NO_SUBS/VIDEO_TS") << c.Name;
         const String log = window->Memo_Msg->GetLines()->GetText();
         EXPECT_NE(log.find(String(c.Logged) + "notes.srt"), String::npos) << c.Name << "\n" << log;
-        EXPECT_EQ(Capture("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + Quoted(clip->s_VobFile))
-                      .find("dvd_subtitle"), std::string::npos) << c.Name;
+        EXPECT_EQ(Ffprobe("-show_entries stream=codec_name -of csv=p=0", clip->s_VobFile).find("dvd_subtitle"),
+                  std::string::npos) << c.Name;
         const std::string author = dozezedav_test::ReadText(window->Job().Pipeline().AuthorXmlFile());
         EXPECT_EQ(author.find("subtitle=64"), std::string::npos) << c.Name;
         EXPECT_EQ(author.find("<subpicture"), std::string::npos) << c.Name;

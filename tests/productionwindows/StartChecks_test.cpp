@@ -13,6 +13,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Convert_Window.h"
+#include "tests/support/ClipRecords.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
 
@@ -67,13 +68,7 @@ protected:
         EXPECT_TRUE(scratch.CwdEntries().empty()) << "a file was made in the current directory";
     }
     void AddClips(int Count, int Seconds) {
-        for (int i = 0; i < Count; ++i) {
-            auto* clip = new TClipInfo();
-            clip->s_FileName = src["clip.mp4"];
-            clip->i_Duration = Seconds;
-            clip->i_TrimEnd = Seconds;
-            ClipInfo.push_back(clip);
-        }
+        for (int i = 0; i < Count; ++i) testing_vcl::AddClip(src["clip.mp4"], Seconds);
         std::ofstream(src["clip.mp4"]) << "x";
     }
     static int Lines(TProductionWindow* W) { return W->Memo_Msg->GetLines()->Count(); }

@@ -24,9 +24,12 @@
 #include "forms/WindowChain.h"
 #include "platform/vcl/SysUtils.h"
 #include "productionwindows/Builder_Window.h"
+#include "tests/support/ClipRecords.h"
 #include "tests/support/DvdDisc.h"
 #include "tests/support/DvdPlayer.h"
+#include "tests/support/KeptRun.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestHelpers.h"
 
@@ -38,29 +41,6 @@ using namespace testing_vcl;
 const fs::path kBuild = fs::path(TEST_PEER_DIR) / "../..";
 constexpr int kBackWidth = 72;   // RES/BackBmp.bmp
 constexpr int kBackHeight = 32;
-
-std::string ReadAll(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<TButtonRect> XmlButtons(const std::string& Xml) {
-    std::vector<TButtonRect> rects;
-    const std::string text = ReadAll(Xml);
-    const std::regex button(R"re(<button x0="(\d+)" y0="(\d+)" x1="(\d+)" y1="(\d+)"/>)re");
-    for (std::sregex_iterator it(text.begin(), text.end(), button), end; it != end; ++it)
-        rects.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
-    return rects;
-}
-
-TBitmap* Solid(int w, int h, TColor colour) {
-    auto* b = new TBitmap(w, h, pf24bit);
-    b->GetCanvas()->GetBrush()->SetColor(colour);
-    b->GetCanvas()->FillRect(TRect(0, 0, w, h));
-    return b;
-}
 
 // The buttons a player reaches from button 1 with the arrow keys.
 std::set<int> Reached(const std::vector<std::vector<int>>& Links) {
@@ -99,7 +79,7 @@ void ExpectEveryButtonInEveryGroup(const std::string& Dest, int MenuPgc, int But
 // The disc's menu as a wide screen shows it, with the disc's own button rectangles drawn over it.
 void RenderDiscMenu(const std::string& Vob, const std::vector<TButtonRect>& Rects, const fs::path& Png) {
     const std::string frame = (Png.parent_path() / (Png.stem().string() + "_frame.bmp")).string();
-    ASSERT_TRUE(Ffmpeg("-i '" + Vob + "' -frames:v 1 -pix_fmt bgr24", frame));
+    ASSERT_TRUE(Ffmpeg("-i " + Quote(Vob) + " -frames:v 1 -pix_fmt bgr24", frame));
     TBitmap picture;
     picture.LoadFromFile(frame);
     TCanvas* canvas = picture.GetCanvas();
@@ -111,7 +91,7 @@ void RenderDiscMenu(const std::string& Vob, const std::vector<TButtonRect>& Rect
     }
     const std::string stored = (Png.parent_path() / (Png.stem().string() + "_stored.png")).string();
     SaveBitmapToPng(picture, stored);
-    EXPECT_TRUE(Ffmpeg("-i '" + stored + "' -vf scale=" + std::to_string(picture.GetHeight() * 16 / 9) + ":" +
+    EXPECT_TRUE(Ffmpeg("-i " + Quote(stored) + " -vf scale=" + std::to_string(picture.GetHeight() * 16 / 9) + ":" +
                            std::to_string(picture.GetHeight()),
                        Png.string()));
     fs::remove(frame);
@@ -130,18 +110,14 @@ void PrintTo(const TDiscCase& c, std::ostream* os) { *os << c.name; }
 class productionTwelveButtons : public ::testing::TestWithParam<TDiscCase> {
 protected:
     void SetUp() override {
-        if (std::system("command -v ffmpeg >/dev/null && command -v spumux >/dev/null && command -v dvdauthor >/dev/null") != 0)
+        if (!ProgramsThere("ffmpeg spumux dvdauthor"))
             GTEST_SKIP() << "ffmpeg, spumux and dvdauthor are needed";
-        savedExePath = ExePath;
         savedSafeDistance = i_CreateMenuSafeDistance;
         root = fs::weakly_canonical(kBuild / "e2e/twelve").string();
         const std::string name = GetParam().name;
-        const TKeptRunFolders folders = MakeKeptRunFolders(root, name);
-        ASSERT_FALSE(folders.Program.empty());
-        program = folders.Program;
-        ExePath = program;
-        output = folders.Output;
-        g_s_OutputFolder = output + "/";
+        run = std::make_unique<TKeptRun>(root, name);
+        ASSERT_TRUE(run->Made());
+        output = run->Output();
         Win32_SetOpener([](const std::string&) { return true; });
         installed = std::make_unique<TInstallInteraction>(ask);
     }
@@ -151,30 +127,17 @@ protected:
         Pubfunction::ClearClipInfo();
         b_VideoForamt = false;
         i_CreateMenuSafeDistance = savedSafeDistance;
-        if (!savedExePath.empty()) ExePath = savedExePath;
-        std::error_code ec;
-        fs::remove_all(program, ec);
-        fs::remove_all(output, ec);
+        run.reset();
     }
     TClipInfo* AddClip(const std::string& Source, int Seconds, int W, int H, int AspectCode) {
-        auto* clip = new TClipInfo();
-        clip->s_FileName = Source;
-        clip->i_Duration = Seconds;
-        clip->i_TrimEnd = Seconds;
-        clip->i_DisplayWidth = W;
-        clip->i_DisplayHeight = H;
-        clip->d_AspectRatio = static_cast<double>(W) / H;
-        clip->i_SourceHeight = H;
-        clip->i_AspectCode = AspectCode;
-        clip->Picture = Solid(160, 120, static_cast<TColor>(0x305090 + 0x0A0C10 * static_cast<int>(ClipInfo.size())));
-        ClipInfo.push_back(clip);
-        return clip;
+        const auto colour = static_cast<TColor>(0x305090 + 0x0A0C10 * static_cast<int>(ClipInfo.size()));
+        return AddDesignedClip(Source, Seconds, W, H, AspectCode, colour);
     }
 
     TTempFolder src{"twelve buttons src"};
-    String savedExePath;
+    std::unique_ptr<TKeptRun> run;
     int savedSafeDistance = 10;
-    std::string root, program, output;
+    std::string root, output;
     TScriptedInteraction ask;
     std::unique_ptr<TInstallInteraction> installed;
 };
@@ -217,7 +180,7 @@ TEST_P(productionTwelveButtons, EveryButtonOnTheDiscLeadsToItsPlace) {
     const TPoint titleBack = LayOut(titleButtons, previewHeight, c.safeDistance);
     TClipInfo* chaptered = ClipInfo[0];
     chaptered->ChapterMenu = new TSubChapter(chaptered);
-    std::unique_ptr<TBitmap> frame(Solid(80, 60, clYellow));
+    std::unique_ptr<TBitmap> frame(SolidBitmap(80, 60, clYellow));
     for (int t = 0; t < 12; ++t) chaptered->ChapterMenu->AddButton(frame.get(), t);
     const std::vector<TControl*> chapterButtons(chaptered->ChapterMenu->Buttons.begin(), chaptered->ChapterMenu->Buttons.end());
     const TPoint chapterBack = LayOut(chapterButtons, previewHeight, c.safeDistance);
@@ -254,8 +217,8 @@ TEST_P(productionTwelveButtons, EveryButtonOnTheDiscLeadsToItsPlace) {
     ASSERT_EQ(TitleCount(dest), 12);
     EXPECT_EQ(TitleSetStreams(dest, 1).b_Wide, wide);
     EXPECT_EQ(MenuButtons(dest, 1), (std::vector<int>{13, 13})) << "the title menu, then the chapter menu";
-    EXPECT_EQ(MenuButtonRects(dest, 1, 1), XmlButtons(temp + "Title.xml"));
-    EXPECT_EQ(MenuButtonRects(dest, 1, 2), XmlButtons(temp + "Chapter_0.xml"));
+    EXPECT_EQ(MenuButtonRects(dest, 1, 1), SpumuxButtons(temp + "Title.xml"));
+    EXPECT_EQ(MenuButtonRects(dest, 1, 2), SpumuxButtons(temp + "Chapter_0.xml"));
     ExpectEveryButtonInEveryGroup(dest, 1, 13, "the title menu");
     ExpectEveryButtonInEveryGroup(dest, 2, 13, "the chapter menu");
     EXPECT_EQ(MenuButtonGroups(dest, 1, 1).size(), wide ? 2u : 1u) << "wide and letterbox for a wide menu";

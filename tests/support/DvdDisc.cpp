@@ -5,6 +5,9 @@
 #include <dvdread/nav_read.h>
 
 #include <memory>
+#include <regex>
+
+#include "tests/support/TempFolder.h"
 
 namespace testing_vcl {
 
@@ -147,6 +150,15 @@ int TitleCount(const std::string& Folder) {
     if (!dvd) return -1;
     TIfo vmg(ifoOpen(dvd.get(), 0));
     return vmg && vmg->tt_srpt != nullptr ? vmg->tt_srpt->nr_of_srpts : -1;
+}
+
+std::vector<TButtonRect> SpumuxButtons(const std::string& Xml) {
+    std::vector<TButtonRect> rects;
+    const std::string text = ReadText(Xml);
+    const std::regex button(R"re(<button x0="(\d+)" y0="(\d+)" x1="(\d+)" y1="(\d+)"/>)re");
+    for (std::sregex_iterator it(text.begin(), text.end(), button), end; it != end; ++it)
+        rects.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+    return rects;
 }
 
 TTitleSetStreams TitleSetStreams(const std::string& Folder, int TitleSet) {

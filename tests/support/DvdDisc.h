@@ -1,5 +1,6 @@
 // What an authored DVD folder holds, read with libdvdread as a player's reader sees it: chapter
-// starts, the buttons of each menu and their rectangles, and the title set's streams.
+// starts, the buttons of each menu and their rectangles, and the title set's streams; and the
+// button rectangles the menu's spumux project asked for.
 #pragma once
 
 #include <string>
@@ -39,7 +40,10 @@ struct TButtonGroup {
 // The groups of the menu PGC (from 1), as its first navigation pack has them; a group that holds
 // fewer entries than the menu has buttons lists only those it holds.
 std::vector<TButtonGroup> MenuButtonGroups(const std::string& Folder, int TitleSet, int MenuPgc);
+// The titles of a disc folder or image; -1 when it does not read.
 int TitleCount(const std::string& Folder);
+// The button rectangles a spumux project lists, in order.
+std::vector<TButtonRect> SpumuxButtons(const std::string& Xml);
 // How long the disc's title (from 1) plays: its cells' times added up; -1 when it does not read.
 double TitleSeconds(const std::string& Folder, int Title);
 TTitleSetStreams TitleSetStreams(const std::string& Folder, int TitleSet);

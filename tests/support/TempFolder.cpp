@@ -1,5 +1,7 @@
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/Shell.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -70,8 +72,8 @@ TPrivateProgramFolder::TPrivateProgramFolder() {
 }
 
 bool Ffmpeg(const std::string& Arguments, const std::string& Out) {
-    std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + Arguments + " '" + Out + "'";
-    return std::system(command.c_str()) == 0 && std::filesystem::exists(Out);
+    return ShellSucceeds("ffmpeg -nostdin -hide_banner -loglevel error -y " + Arguments + " " + Quote(Out)) &&
+           std::filesystem::exists(Out);
 }
 
 void WriteText(const std::string& Path, const std::string& Text) { std::ofstream(Path, std::ios::binary) << Text; }

@@ -7,6 +7,8 @@
 
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/win32/Windows.h"
+#include "tests/support/CorvaneLibrary.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 
 extern "C" {
@@ -92,15 +94,7 @@ const MatrixCase kCases[] = {
 
 // The encoders this machine's ffmpeg has, asked once.
 bool HasEncoder(const std::string& name) {
-    static const std::string list = [] {
-        std::string text;
-        if (FILE* pipe = popen("ffmpeg -hide_banner -encoders 2>/dev/null", "r")) {
-            char buffer[4096];
-            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-            pclose(pipe);
-        }
-        return text;
-    }();
+    static const std::string list = testing_vcl::Shell("ffmpeg -hide_banner -encoders");
     return list.find(" " + name + " ") != std::string::npos;
 }
 
@@ -229,15 +223,11 @@ double PictureEnd(const std::vector<Picture>& pictures) {
 class ConvertMatrix : public ::testing::TestWithParam<MatrixCase> {
 protected:
     void SetUp() override {
-        module_ = LoadLibraryA("CorvaneDLL.dll");
-        ASSERT_NE(module_, nullptr) << "CorvaneDLL.so beside the test program";
-        convert_ = reinterpret_cast<X_SetPar_D2MPEG_fn>(GetProcAddress(module_, "X_SetPar_D2MPEG"));
-        lastError_ = reinterpret_cast<X_GetLastErrorText_fn>(GetProcAddress(module_, "X_GetLastErrorText"));
-        ASSERT_TRUE(convert_ && lastError_);
+        ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
         ASSERT_FALSE(folder_.Path().empty());
     }
     void TearDown() override {
-        if (module_) FreeLibrary(module_);
+        corvane_.Unbind();
     }
 
     // The source: a grey per picture at 25 fps and a tone, the later one offset.
@@ -261,16 +251,12 @@ protected:
                         "ac3", 2);
     }
 
-    std::string LastError() {
-        char text[512] = {};
-        lastError_(text, sizeof text);
-        return text;
-    }
+    std::string LastError() { return corvane_.LastError(); }
 
     testing_vcl::TTempFolder folder_{"corvane_matrix"};
-    HMODULE module_ = nullptr;
-    X_SetPar_D2MPEG_fn convert_ = nullptr;
-    X_GetLastErrorText_fn lastError_ = nullptr;
+    testing_vcl::TCorvaneLibrary corvane_;
+    X_SetPar_D2MPEG_fn& convert_ = corvane_.X_SetPar_D2MPEG;
+    X_GetLastErrorText_fn& lastError_ = corvane_.X_GetLastErrorText;
 };
 
 TEST_P(ConvertMatrix, ConvertsWithPictureAndSoundTogetherFromTheTrimStart) {

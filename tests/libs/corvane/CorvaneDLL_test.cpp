@@ -5,6 +5,8 @@
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/win32/Windows.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/CorvaneLibrary.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TestHelpers.h"
 
 #include <sys/stat.h>
@@ -34,17 +36,10 @@ constexpr Bgr kBlack{0, 0, 0};
 constexpr int kColourTolerance = 14;
 
 using testing_vcl::Ffmpeg;
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_vcl::Quote;
+using testing_vcl::ReadText;
+using testing_vcl::RunCorvanePeer;
+using testing_vcl::WriteText;
 
 // A raw YUV4MPEG file of one grey frame, with whatever size its header claims.
 std::string Y4m(int width, int height, std::size_t frameBytes) {
@@ -94,12 +89,12 @@ struct Clips : testing_vcl::TTempFolder {
                                   (*this)[std::string("turn") + turn + ".mp4"]);
         }
         if (!made) return;
-        WriteFile((*this)["empty.avi"], "");
-        WriteFile((*this)["text.avi"], std::string(2000, 'x') + "\nnot a video at all\n");
-        WriteFile((*this)["truncated.mpg"], ReadFile((*this)["red43.mpg"]).substr(0, 2048));
-        WriteFile((*this)["tiny.y4m"], Y4m(16, 16, 16 * 16 * 3 / 2));
-        WriteFile((*this)["toowide.y4m"], Y4m(9000, 2, 9000 * 2 * 3 / 2));
-        WriteFile((*this)["nosize.y4m"], Y4m(0, 0, 64));
+        WriteText((*this)["empty.avi"], "");
+        WriteText((*this)["text.avi"], std::string(2000, 'x') + "\nnot a video at all\n");
+        WriteText((*this)["truncated.mpg"], ReadText((*this)["red43.mpg"]).substr(0, 2048));
+        WriteText((*this)["tiny.y4m"], Y4m(16, 16, 16 * 16 * 3 / 2));
+        WriteText((*this)["toowide.y4m"], Y4m(9000, 2, 9000 * 2 * 3 / 2));
+        WriteText((*this)["nosize.y4m"], Y4m(0, 0, 64));
     }
 };
 
@@ -128,11 +123,7 @@ Bgr PixelOf(const std::uint8_t* pixels, int width, int x, int y) {
                                          << expected.b << "," << expected.g << "," << expected.r;
 }
 
-struct Message {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+using Message = testing_vcl::TCorvaneMessage;
 
 // A fresh binding of the module for each test, and a window of ours that records what it gets.
 class CorvaneTest : public ::testing::Test {
@@ -140,14 +131,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(TestClips().made) << "ffmpeg could not make the test clips";
         Bind();
-        window_ = Win32_CreateWindow(
-            [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-                if (message >= CORVANE_WM_MEDIA_INIT_DONE && message <= CORVANE_WM_MEDIA_UNINIT_DONE) {
-                    messages_.push_back({message, wParam, lParam});
-                }
-                return 0;
-            },
-            false, "");
+        window_ = testing_vcl::MakeGrabberMessageWindow(messages_);
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override {
@@ -156,19 +140,10 @@ protected:
     }
 
     void Bind() {
-        module_ = LoadLibraryA("CorvaneDLL.dll");
-        ASSERT_NE(module_, nullptr) << "CorvaneDLL.so beside the test program";
-        info_ = reinterpret_cast<X_GetFileinfo_GetPic_fn>(GetProcAddress(module_, "X_GetFileinfo_GetPic"));
-        frame_ = reinterpret_cast<X_Get_Frame_fn>(GetProcAddress(module_, "X_Get_Frame"));
-        init_ = reinterpret_cast<X_GetFrame_Init_fn>(GetProcAddress(module_, "X_GetFrame_Init"));
-        next_ = reinterpret_cast<X_Set_NextFrame_Time_fn>(GetProcAddress(module_, "X_Set_NextFrame_Time"));
-        uninit_ = reinterpret_cast<X_GetFrame_UnInit_fn>(GetProcAddress(module_, "X_GetFrame_UnInit"));
-        lastError_ = reinterpret_cast<X_GetLastErrorText_fn>(GetProcAddress(module_, "X_GetLastErrorText"));
-        ASSERT_TRUE(info_ && frame_ && init_ && next_ && uninit_ && lastError_);
+        ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
     }
     void Unbind() {
-        if (module_) FreeLibrary(module_);
-        module_ = nullptr;
+        corvane_.Unbind();
     }
 
     int Info(const std::string& path, std::int32_t (&words)[10]) {
@@ -193,24 +168,20 @@ protected:
         EXPECT_TRUE(got) << "message 0x" << std::hex << message << " #" << n << " never came";
         return found;
     }
-    std::string LastError() {
-        char text[512] = {};
-        lastError_(text, sizeof text);
-        return text;
-    }
+    std::string LastError() { return corvane_.LastError(); }
     int Count(UINT message) const {
         int n = 0;
         for (const auto& m : messages_) n += m.message == message;
         return n;
     }
 
-    HMODULE module_ = nullptr;
-    X_GetFileinfo_GetPic_fn info_ = nullptr;
-    X_Get_Frame_fn frame_ = nullptr;
-    X_GetFrame_Init_fn init_ = nullptr;
-    X_Set_NextFrame_Time_fn next_ = nullptr;
-    X_GetFrame_UnInit_fn uninit_ = nullptr;
-    X_GetLastErrorText_fn lastError_ = nullptr;
+    testing_vcl::TCorvaneLibrary corvane_;
+    X_GetFileinfo_GetPic_fn& info_ = corvane_.X_GetFileinfo_GetPic;
+    X_Get_Frame_fn& frame_ = corvane_.X_Get_Frame;
+    X_GetFrame_Init_fn& init_ = corvane_.X_GetFrame_Init;
+    X_Set_NextFrame_Time_fn& next_ = corvane_.X_Set_NextFrame_Time;
+    X_GetFrame_UnInit_fn& uninit_ = corvane_.X_GetFrame_UnInit;
+    X_GetLastErrorText_fn& lastError_ = corvane_.X_GetLastErrorText;
     HWND window_ = nullptr;
     std::vector<Message> messages_;
 };
@@ -473,7 +444,7 @@ int ThreadCount() {
 }
 
 bool ModuleMapped() {
-    return ReadFile("/proc/self/maps").find("CorvaneDLL.so") != std::string::npos;
+    return ReadText("/proc/self/maps").find("CorvaneDLL.so") != std::string::npos;
 }
 
 TEST_F(CorvaneTest, UnloadingDuringARunStopsIt) {
@@ -590,7 +561,7 @@ TEST_F(CorvaneTest, FailuresSayWhyForTheLog) {
 TEST_F(CorvaneTest, CorruptedVariantsGetAnAnswer) {
     int variants = 0;
     for (const char* file : {"seconds.mpg", "green.mp4"}) {
-        const std::string original = ReadFile(TestClips()[file]);
+        const std::string original = ReadText(TestClips()[file]);
         ASSERT_GT(original.size(), 2048u);
         std::vector<std::string> copies;
         for (std::size_t cut : {std::size_t{1}, std::size_t{16}, std::size_t{188}, std::size_t{1000},
@@ -611,7 +582,7 @@ TEST_F(CorvaneTest, CorruptedVariantsGetAnAnswer) {
         std::string extension = fs::path(file).extension().string();
         for (const auto& bytes : copies) {
             std::string path = TestClips()["variant_" + std::to_string(variants++) + extension];
-            WriteFile(path, bytes);
+            WriteText(path, bytes);
             SCOPED_TRACE(path);
             std::int32_t words[10];
             int result = Info(path, words);
@@ -640,18 +611,6 @@ TEST_F(CorvaneTest, CorruptedVariantsGetAnAnswer) {
 
 // ---- a plain program ------------------------------------------------------------------------
 
-std::string RunPeer(const std::string& arguments) {
-    std::string command = std::string(TEST_PEER_DIR) + "/corvane_c_peer " + Quote(std::string(TEST_PEER_DIR) + "/CorvaneDLL.so") +
-                          " " + arguments + " 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
-
 std::vector<int> NumbersAfter(const std::string& output, const std::string& label) {
     std::vector<int> numbers;
     std::istringstream lines(output);
@@ -665,7 +624,7 @@ std::vector<int> NumbersAfter(const std::string& output, const std::string& labe
 
 TEST(CorvaneCProgram, LoadsAloneAndAnswersInformation) {
     ASSERT_TRUE(TestClips().made);
-    std::string output = RunPeer("info " + Quote(TestClips()["blue169.mpg"]));
+    std::string output = RunCorvanePeer("info " + Quote(TestClips()["blue169.mpg"]));
     std::vector<int> info = NumbersAfter(output, "info");
     ASSERT_EQ(info.size(), 11u) << output;
     EXPECT_EQ(info[0], 0);
@@ -680,13 +639,13 @@ TEST(CorvaneCProgram, LoadsAloneAndAnswersInformation) {
     EXPECT_TRUE(Near({first[2], first[3], first[4]}, kBlue));
     EXPECT_NE(output.find("unloaded"), std::string::npos) << output;
 
-    output = RunPeer("info " + Quote(TestClips()["text.avi"]));
+    output = RunCorvanePeer("info " + Quote(TestClips()["text.avi"]));
     EXPECT_EQ(NumbersAfter(output, "info").at(0), -1) << output;
 }
 
 TEST(CorvaneCProgram, GrabsWithoutAWindow) {
     ASSERT_TRUE(TestClips().made);
-    std::string output = RunPeer("grab " + Quote(TestClips()["seconds.mpg"]) + " 0 1 3 2 0 50");
+    std::string output = RunCorvanePeer("grab " + Quote(TestClips()["seconds.mpg"]) + " 0 1 3 2 0 50");
     std::vector<int> grabs = NumbersAfter(output, "grab");
     const GrabCase expected[] = {{1, kGreen}, {3, kWhite}, {2, kBlue}, {0, kRed}, {50, kWhite}};
     ASSERT_EQ(grabs.size(), 5u * std::size(expected)) << output;
@@ -698,7 +657,7 @@ TEST(CorvaneCProgram, GrabsWithoutAWindow) {
     }
     EXPECT_NE(output.find("unloaded"), std::string::npos) << output;
 
-    output = RunPeer("grab " + Quote(TestClips()["empty.avi"]) + " 0 1");
+    output = RunCorvanePeer("grab " + Quote(TestClips()["empty.avi"]) + " 0 1");
     EXPECT_EQ(NumbersAfter(output, "grab").at(0), -1) << output;
     EXPECT_NE(output.find("unloaded"), std::string::npos) << output;
 }

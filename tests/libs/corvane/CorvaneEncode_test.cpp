@@ -3,12 +3,15 @@
 // program's timer during the blocking call, Stop, failures, and a plain program loading it alone.
 #include <gtest/gtest.h>
 
+#include "tests/support/DvdAuthoring.h"
 #include "tests/support/DvdRead.h"
 
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win32/Windows.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/CorvaneLibrary.h"
+#include "tests/support/Shell.h"
 #include "tests/support/VbvCheck.h"
 #include "tests/support/TestHelpers.h"
 
@@ -31,20 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_vcl::Ffmpeg;
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-// What a command prints; its log too when asked.
-enum class Log { Dropped, Kept };
-std::string Run(const std::string& command, Log log = Log::Dropped) {
-    std::string output;
-    if (FILE* pipe = popen((command + (log == Log::Kept ? " 2>&1" : " 2>/dev/null")).c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
-}
+using testing_vcl::Ffprobe;
+using testing_vcl::Quote;
+using testing_vcl::RunCorvanePeer;
+using testing_vcl::Shell;
+using testing_vcl::TCommandLog;
 
 // The clips, made once in a temporary folder that goes at exit.
 struct Clips : testing_vcl::TTempFolder {
@@ -106,10 +100,9 @@ const Clips& TestClips() {
 std::map<std::string, std::string> Probe(const std::string& file) {
     std::map<std::string, std::string> facts;
     for (const char* kind : {"v", "a"}) {
-        std::string output = Run("ffprobe -v error -count_frames -select_streams " + std::string(kind) +
-                                 ":0 -show_entries stream=codec_name,width,height,display_aspect_ratio,r_frame_rate,"
-                                 "sample_rate,channels,bit_rate,nb_read_frames -of default=noprint_wrappers=1 " +
-                                 Quote(file));
+        std::string output = Ffprobe("-count_frames -select_streams " + std::string(kind) +
+                                     ":0 -show_entries stream=codec_name,width,height,display_aspect_ratio,r_frame_rate,"
+                                     "sample_rate,channels,bit_rate,nb_read_frames -of default=noprint_wrappers=1", file);
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             auto at = line.find('=');
@@ -149,8 +142,8 @@ struct Rgb {
 // The picture at a time, as rows of red-green-blue bytes.
 std::vector<unsigned char> PictureAt(const std::string& file, double second, int width, int height) {
     // Decoded from the start: a short stream is quick, and no seek can land elsewhere.
-    std::string bytes = Run("ffmpeg -nostdin -v error -i " + Quote(file) + " -ss " + std::to_string(second) +
-                            " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+    std::string bytes = Shell("ffmpeg -nostdin -v error -i " + Quote(file) + " -ss " + std::to_string(second) +
+                              " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
     if (bytes.size() != static_cast<std::size_t>(width) * height * 3) return {};
     return {bytes.begin(), bytes.end()};
 }
@@ -194,7 +187,7 @@ Gops ScanGops(const std::string& file) {
 
 // The longest run of frames from one key frame to the next.
 int LongestGop(const std::string& file) {
-    std::string types = Run("ffprobe -v error -select_streams v:0 -show_entries frame=pict_type -of csv=p=0 " + Quote(file));
+    std::string types = Ffprobe("-select_streams v:0 -show_entries frame=pict_type -of csv=p=0", file);
     int longest = 0, run = 0;
     std::istringstream lines(types);
     for (std::string line; std::getline(lines, line);) {
@@ -210,21 +203,13 @@ class CorvaneEncodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(TestClips().made) << "ffmpeg could not make the test clips";
-        module_ = LoadLibraryA("CorvaneDLL.dll");
-        ASSERT_NE(module_, nullptr) << "CorvaneDLL.so beside the test program";
-        convert_ = reinterpret_cast<X_SetPar_D2MPEG_fn>(GetProcAddress(module_, "X_SetPar_D2MPEG"));
-        menu_ = reinterpret_cast<X_SetPar_BMP2VOB_fn>(GetProcAddress(module_, "X_SetPar_BMP2VOB"));
-        info_ = reinterpret_cast<X_Get_Info_fn>(GetProcAddress(module_, "X_Get_Info"));
-        stop_ = reinterpret_cast<X_StopConvert_fn>(GetProcAddress(module_, "X_StopConvert"));
-        lastError_ = reinterpret_cast<X_GetLastErrorText_fn>(GetProcAddress(module_, "X_GetLastErrorText"));
-        keyTimes_ = reinterpret_cast<X_SetPar_KeyTimes_fn>(GetProcAddress(module_, "X_SetPar_KeyTimes"));
-        ASSERT_TRUE(convert_ && menu_ && info_ && stop_ && lastError_ && keyTimes_);
+        ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
         window_ = Win32_CreateWindow([](UINT, WPARAM, LPARAM) -> LRESULT { return 0; }, false, "");
         ASSERT_NE(window_, nullptr);
         ASSERT_FALSE(out_.Path().empty());
     }
     void TearDown() override {
-        if (module_) FreeLibrary(module_);
+        corvane_.Unbind();
         if (window_) Win32_DestroyWindow(window_);
     }
 
@@ -244,13 +229,13 @@ protected:
     }
 
     testing_vcl::TTempFolder out_{"corvane_encode_out"};
-    HMODULE module_ = nullptr;
-    X_SetPar_D2MPEG_fn convert_ = nullptr;
-    X_SetPar_BMP2VOB_fn menu_ = nullptr;
-    X_Get_Info_fn info_ = nullptr;
-    X_StopConvert_fn stop_ = nullptr;
-    X_GetLastErrorText_fn lastError_ = nullptr;
-    X_SetPar_KeyTimes_fn keyTimes_ = nullptr;
+    testing_vcl::TCorvaneLibrary corvane_;
+    X_SetPar_D2MPEG_fn& convert_ = corvane_.X_SetPar_D2MPEG;
+    X_SetPar_BMP2VOB_fn& menu_ = corvane_.X_SetPar_BMP2VOB;
+    X_Get_Info_fn& info_ = corvane_.X_Get_Info;
+    X_StopConvert_fn& stop_ = corvane_.X_StopConvert;
+    X_GetLastErrorText_fn& lastError_ = corvane_.X_GetLastErrorText;
+    X_SetPar_KeyTimes_fn& keyTimes_ = corvane_.X_SetPar_KeyTimes;
     HWND window_ = nullptr;
 };
 
@@ -348,7 +333,7 @@ TEST_F(CorvaneEncodeTest, TrimsHonourTheStartAndTheDuration) {
 constexpr int kGreyCycle = 28;
 std::vector<int> GreyIndices(const std::string& file) {
     // The luma plane as stored: a conversion to grey would stretch the levels.
-    std::string yuv = Run("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -vf scale=8:8 -pix_fmt yuv420p -f rawvideo -");
+    std::string yuv = Shell("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -vf scale=8:8 -pix_fmt yuv420p -f rawvideo -");
     std::vector<int> indices;
     for (std::size_t frame = 0; (frame + 1) * 96 <= yuv.size(); ++frame) {
         int sum = 0;
@@ -361,11 +346,11 @@ std::vector<int> GreyIndices(const std::string& file) {
 // The times of a file's pictures from the file's start, in the order shown: in MKV they are
 // whole milliseconds, and the picture may start after the file (B-frame delay, sound first).
 std::vector<double> PictureTimes(const std::string& file) {
-    std::istringstream start(Run("ffprobe -v error -show_entries format=start_time -of csv=p=0 " + Quote(file)));
+    std::istringstream start(Ffprobe("-show_entries format=start_time -of csv=p=0", file));
     double origin = 0;
     start >> origin;
-    std::istringstream lines(Run("ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp_time "
-                                 "-of csv=p=0 " + Quote(file)));
+    std::istringstream lines(Ffprobe("-select_streams v:0 -show_entries frame=best_effort_timestamp_time "
+                                     "-of csv=p=0", file));
     std::vector<double> times;
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty()) times.push_back(std::atof(line.c_str()) - origin);
@@ -432,7 +417,7 @@ struct Events {
 };
 Events EventsOf(const std::string& file) {
     Events events;
-    std::string starts = Run("ffprobe -v error -show_entries stream=codec_type,start_time -of csv=p=0 " + Quote(file));
+    std::string starts = Ffprobe("-show_entries stream=codec_type,start_time -of csv=p=0", file);
     double videoStart = 0, audioStart = 0;
     std::istringstream lines(starts);
     for (std::string line; std::getline(lines, line);) {
@@ -443,7 +428,7 @@ Events EventsOf(const std::string& file) {
         if (line.rfind("audio", 0) == 0) audioStart = start;
     }
     double rate = FrameRate(Probe(file));
-    std::string grey = Run("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -vf scale=8:8 -pix_fmt gray -f rawvideo -");
+    std::string grey = Shell("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -vf scale=8:8 -pix_fmt gray -f rawvideo -");
     for (std::size_t frame = 0; rate > 0 && (frame + 1) * 64 <= grey.size(); ++frame) {
         int sum = 0;
         for (std::size_t i = 0; i < 64; ++i) sum += static_cast<unsigned char>(grey[frame * 64 + i]);
@@ -452,7 +437,7 @@ Events EventsOf(const std::string& file) {
             break;
         }
     }
-    std::string pcm = Run("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:a -ac 1 -ar 48000 -f s16le -");
+    std::string pcm = Shell("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:a -ac 1 -ar 48000 -f s16le -");
     for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
         auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(pcm[i]) | (static_cast<unsigned char>(pcm[i + 1]) << 8));
         if (std::abs(sample) > 3000) {
@@ -512,9 +497,8 @@ TEST_F(CorvaneEncodeTest, DvdauthorMakesAFolderLibdvdreadOpens) {
         ASSERT_EQ(Convert(TestClips()["wide.mp4"], "0", "0", c.standard == 2 ? "720:576" : "720:480",
                           c.standard == 2 ? "720:576" : "720:480", c.aspect, c.standard, vob),
                   0);
-        std::string env = std::string("VIDEO_FORMAT=") + c.format + " ";
-        ASSERT_EQ(std::system((env + "dvdauthor -o " + Quote(dvd) + " -t " + Quote(vob) + " >/dev/null 2>&1").c_str()), 0);
-        ASSERT_EQ(std::system((env + "dvdauthor -o " + Quote(dvd) + " -T >/dev/null 2>&1").c_str()), 0);
+        ASSERT_TRUE(testing_vcl::AuthorTitleSet(dvd, {vob}, c.format));
+        ASSERT_TRUE(testing_vcl::AuthorTableOfContents(dvd, c.format));
         dvd_reader_t* disc = dvdread.open(dvd.c_str());
         ASSERT_NE(disc, nullptr);
         ifo_handle_t* vmg = dvdread.ifo(disc, 0);
@@ -538,7 +522,7 @@ TEST_F(CorvaneEncodeTest, DvdauthorMakesAFolderLibdvdreadOpens) {
 
 // The frames that are key frames, by index in showing order.
 std::vector<int> KeyFrames(const std::string& file) {
-    std::string types = Run("ffprobe -v error -select_streams v:0 -show_entries frame=pict_type -of csv=p=0 " + Quote(file));
+    std::string types = Ffprobe("-select_streams v:0 -show_entries frame=pict_type -of csv=p=0", file);
     std::vector<int> keys;
     int index = 0;
     std::istringstream lines(types);
@@ -639,11 +623,9 @@ TEST_F(CorvaneEncodeTest, KeyTimesStartClosedGopsWhereDvdauthorPutsTheChapters) 
         EXPECT_EQ(gops.closed, gops.count);
 
         std::string dvd = out_["keys_dvd"];
-        std::string env = std::string("VIDEO_FORMAT=") + (pal ? "PAL" : "NTSC") + " ";
-        ASSERT_EQ(std::system((env + "dvdauthor -o " + Quote(dvd) + " -t -c " + c.chapters + " " + Quote(vob) +
-                               " >/dev/null 2>&1").c_str()),
-                  0);
-        ASSERT_EQ(std::system((env + "dvdauthor -o " + Quote(dvd) + " -T >/dev/null 2>&1").c_str()), 0);
+        const std::string standard = pal ? "PAL" : "NTSC";
+        ASSERT_TRUE(testing_vcl::AuthorTitleSet(dvd, {vob}, standard, c.chapters));
+        ASSERT_TRUE(testing_vcl::AuthorTableOfContents(dvd, standard));
         std::vector<long long> starts = ChapterStarts(dvdread, dvd);
         ASSERT_EQ(starts.size(), c.keyFrames.size()) << "a chapter per kept time";
         const long long ticksPerFrame = pal ? 3600 : 3003;
@@ -766,7 +748,7 @@ struct Onsets {
 Onsets OnsetsOf(const std::string& file) {
     Onsets onsets;
     double rate = FrameRate(Probe(file));
-    std::string grey = Run("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -vf scale=8:8 -pix_fmt gray -f rawvideo -");
+    std::string grey = Shell("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -vf scale=8:8 -pix_fmt gray -f rawvideo -");
     bool bright = false;
     for (std::size_t frame = 0; rate > 0 && (frame + 1) * 64 <= grey.size(); ++frame) {
         int sum = 0;
@@ -777,7 +759,7 @@ Onsets OnsetsOf(const std::string& file) {
     }
     // Both streams from the picture's first frame, as a player shows them.
     double videoStart = 0, audioStart = 0;
-    std::istringstream lines(Run("ffprobe -v error -show_entries stream=codec_type,start_time -of csv=p=0 " + Quote(file)));
+    std::istringstream lines(Ffprobe("-show_entries stream=codec_type,start_time -of csv=p=0", file));
     for (std::string line; std::getline(lines, line);) {
         auto comma = line.find(',');
         if (comma == std::string::npos) continue;
@@ -785,7 +767,7 @@ Onsets OnsetsOf(const std::string& file) {
         if (line.rfind("video", 0) == 0) videoStart = start;
         if (line.rfind("audio", 0) == 0) audioStart = start;
     }
-    std::string pcm = Run("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:a -ac 1 -ar 48000 -f s16le -");
+    std::string pcm = Shell("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:a -ac 1 -ar 48000 -f s16le -");
     std::size_t quietSince = 0;
     bool loud = false;
     for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
@@ -828,10 +810,10 @@ TEST_F(CorvaneEncodeTest, SoundAndPictureStayWithinAFrameOverTwoMinutes) {
 
 // The picture's mean PSNR against the source scaled to the DVD frame; NaN when not measured.
 double PsnrAgainstSource(const std::string& output, const std::string& source) {
-    std::string report = ::Run("ffmpeg -nostdin -i " + Quote(output) + " -i " + Quote(source) +
-                                   " -lavfi \"[0:v]setpts=PTS-STARTPTS[a];[1:v]setpts=PTS-STARTPTS,scale=720:480:flags=bicubic[r];"
-                                   "[a][r]psnr\" -f null -",
-                               Log::Kept);
+    std::string report = Shell("ffmpeg -nostdin -i " + Quote(output) + " -i " + Quote(source) +
+                               " -lavfi \"[0:v]setpts=PTS-STARTPTS[a];[1:v]setpts=PTS-STARTPTS,scale=720:480:flags=bicubic[r];"
+                               "[a][r]psnr\" -f null -",
+                               TCommandLog::Kept);
     auto at = report.find("average:");
     return at == std::string::npos ? std::nan("") : std::atof(report.c_str() + at + 8);
 }
@@ -871,12 +853,11 @@ struct Stamps {
 };
 Stamps VideoStamps(const std::string& file) {
     Stamps stamps;
-    std::istringstream packets(Run("ffprobe -v error -select_streams v:0 -show_entries packet=dts -of csv=p=0 " + Quote(file)));
+    std::istringstream packets(Ffprobe("-select_streams v:0 -show_entries packet=dts -of csv=p=0", file));
     for (std::string line; std::getline(packets, line);) {
         if (!line.empty() && line.rfind("N/A", 0) != 0) stamps.packets.push_back(std::atoll(line.c_str()));
     }
-    std::istringstream frames(Run("ffprobe -v error -select_streams v:0 -show_entries frame=best_effort_timestamp -of csv=p=0 " +
-                                  Quote(file)));
+    std::istringstream frames(Ffprobe("-select_streams v:0 -show_entries frame=best_effort_timestamp -of csv=p=0", file));
     for (std::string line; std::getline(frames, line);) {
         if (!line.empty() && line.rfind("N/A", 0) != 0) stamps.frames.push_back(std::atoll(line.c_str()));
     }
@@ -1147,26 +1128,21 @@ TEST_F(CorvaneEncodeTest, DamagedSourcesGetAnAnswer) {
 
 // ---- a plain program -----------------------------------------------------------------------
 
-std::string RunPeer(const std::string& arguments) {
-    return Run(std::string(TEST_PEER_DIR) + "/corvane_c_peer " + Quote(std::string(TEST_PEER_DIR) + "/CorvaneDLL.so") + " " +
-               arguments);
-}
-
 TEST(CorvaneEncodeCProgram, EncodesWithoutAWindow) {
     ASSERT_TRUE(TestClips().made);
     testing_vcl::TTempFolder out("corvane_encode_peer");
-    std::string output = RunPeer("encode " + Quote(TestClips()["wide.mp4"]) + " 0 2 720:360 720:480 30000/1001 4:3 " +
-                                 Quote(out["clip.vob"]));
+    std::string output = RunCorvanePeer("encode " + Quote(TestClips()["wide.mp4"]) + " 0 2 720:360 720:480 30000/1001 4:3 " +
+                                        Quote(out["clip.vob"]));
     EXPECT_NE(output.find("encode 0 2 60"), std::string::npos) << output;
     EXPECT_NE(output.find("unloaded"), std::string::npos) << output;
     EXPECT_EQ(Probe(out["clip.vob"])["v.codec_name"], "mpeg2video");
 
-    output = RunPeer("menu " + Quote(TestClips()["menu.bmp"]) + " 2 720:480 720:480 4/3 " + Quote(out["menu.vob"]) + " " +
-                     Quote(TestClips()["music.wav"]));
+    output = RunCorvanePeer("menu " + Quote(TestClips()["menu.bmp"]) + " 2 720:480 720:480 4/3 " + Quote(out["menu.vob"]) + " " +
+                            Quote(TestClips()["music.wav"]));
     EXPECT_NE(output.find("menu 0"), std::string::npos) << output;
     EXPECT_NEAR(AudioSeconds(Probe(out["menu.vob"])), 2.0, 0.1);
 
-    output = RunPeer("encode " + Quote(TestClips()["missing.mp4"]) + " 0 0 720:480 720:480 25 16:9 " + Quote(out["x.vob"]));
+    output = RunCorvanePeer("encode " + Quote(TestClips()["missing.mp4"]) + " 0 0 720:480 720:480 25 16:9 " + Quote(out["x.vob"]));
     EXPECT_NE(output.find("encode -1"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(out["x.vob"]));
 }

@@ -8,7 +8,9 @@
 
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/win32/Windows.h"
+#include "tests/support/CorvaneLibrary.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TestHelpers.h"
 
 #include <cmath>
@@ -19,6 +21,9 @@
 namespace {
 
 using testing_vcl::Ffmpeg;
+using testing_vcl::Ffprobe;
+using testing_vcl::Quote;
+using testing_vcl::Shell;
 
 constexpr int kSeconds = 7;
 constexpr int kWidth = 320;
@@ -61,56 +66,26 @@ const ContainerCase kContainers[] = {
 // Asked out of order, so each grab seeks, backwards as well as forwards.
 const int kAskedSeconds[] = {3, 0, 5, 1, 6, 2, 4, 1};
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-std::string Run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
-}
-
 // How many of the file's pictures are B-frames.
 int BFrames(const std::string& file) {
-    const std::string types = Run("ffprobe -v error -select_streams v:0 -show_entries frame=pict_type -of csv=p=0 " + Quote(file));
+    const std::string types = Ffprobe("-select_streams v:0 -show_entries frame=pict_type -of csv=p=0", file);
     int count = 0;
     for (char c : types) count += c == 'B';
     return count;
 }
 
-struct Message {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+using Message = testing_vcl::TCorvaneMessage;
 
 class CorvaneGrabSecondsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(folder_.Path().empty());
-        module_ = LoadLibraryA("CorvaneDLL.dll");
-        ASSERT_NE(module_, nullptr) << "CorvaneDLL.so beside the test program";
-        frame_ = reinterpret_cast<X_Get_Frame_fn>(GetProcAddress(module_, "X_Get_Frame"));
-        init_ = reinterpret_cast<X_GetFrame_Init_fn>(GetProcAddress(module_, "X_GetFrame_Init"));
-        next_ = reinterpret_cast<X_Set_NextFrame_Time_fn>(GetProcAddress(module_, "X_Set_NextFrame_Time"));
-        uninit_ = reinterpret_cast<X_GetFrame_UnInit_fn>(GetProcAddress(module_, "X_GetFrame_UnInit"));
-        lastError_ = reinterpret_cast<X_GetLastErrorText_fn>(GetProcAddress(module_, "X_GetLastErrorText"));
-        ASSERT_TRUE(frame_ && init_ && next_ && uninit_ && lastError_);
-        window_ = Win32_CreateWindow(
-            [this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-                if (message >= CORVANE_WM_MEDIA_INIT_DONE && message <= CORVANE_WM_MEDIA_UNINIT_DONE) {
-                    messages_.push_back({message, wParam, lParam});
-                }
-                return 0;
-            },
-            false, "");
+        ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
+        window_ = testing_vcl::MakeGrabberMessageWindow(messages_);
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override {
-        if (module_) FreeLibrary(module_);
+        corvane_.Unbind();
         if (window_) Win32_DestroyWindow(window_);
     }
 
@@ -142,19 +117,15 @@ protected:
         return centre[1];
     }
 
-    std::string LastError() {
-        char text[512] = {};
-        lastError_(text, sizeof text);
-        return text;
-    }
+    std::string LastError() { return corvane_.LastError(); }
 
     testing_vcl::TTempFolder folder_{"corvane_grab_seconds"};
-    HMODULE module_ = nullptr;
-    X_Get_Frame_fn frame_ = nullptr;
-    X_GetFrame_Init_fn init_ = nullptr;
-    X_Set_NextFrame_Time_fn next_ = nullptr;
-    X_GetFrame_UnInit_fn uninit_ = nullptr;
-    X_GetLastErrorText_fn lastError_ = nullptr;
+    testing_vcl::TCorvaneLibrary corvane_;
+    X_Get_Frame_fn& frame_ = corvane_.X_Get_Frame;
+    X_GetFrame_Init_fn& init_ = corvane_.X_GetFrame_Init;
+    X_Set_NextFrame_Time_fn& next_ = corvane_.X_Set_NextFrame_Time;
+    X_GetFrame_UnInit_fn& uninit_ = corvane_.X_GetFrame_UnInit;
+    X_GetLastErrorText_fn& lastError_ = corvane_.X_GetLastErrorText;
     HWND window_ = nullptr;
     std::vector<Message> messages_;
     std::size_t taken_ = 0;

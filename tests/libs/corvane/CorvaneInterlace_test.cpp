@@ -10,7 +10,9 @@
 
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/win32/Windows.h"
+#include "tests/support/CorvaneLibrary.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Shell.h"
 #include "tests/support/VbvCheck.h"
 
 #include <cmath>
@@ -22,18 +24,9 @@
 namespace {
 
 using testing_vcl::Ffmpeg;
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-std::string Run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[65536];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
-}
+using testing_vcl::Ffprobe;
+using testing_vcl::Quote;
+using testing_vcl::Shell;
 
 // The bar: 32 pixels wide, at x = kBarStart + speed * n in the n-th field (the n-th picture of
 // the source drawn at the field rate), white on black.
@@ -90,13 +83,13 @@ bool MakeSource(const FieldCase& c, const std::string& path) {
 // ffprobe's field order of the title's picture stream, and each of its first frames' flags as
 // "interlaced,top first".
 std::string StreamFieldOrder(const std::string& file) {
-    std::string order = Run("ffprobe -v error -select_streams v:0 -show_entries stream=field_order -of csv=p=0 " + Quote(file));
+    std::string order = Ffprobe("-select_streams v:0 -show_entries stream=field_order -of csv=p=0", file);
     while (!order.empty() && (order.back() == '\n' || order.back() == ',')) order.pop_back();
     return order;
 }
 std::vector<std::string> FrameFlags(const std::string& file, int frames) {
-    std::istringstream lines(Run("ffprobe -v error -select_streams v:0 -read_intervals %+#" + std::to_string(frames) +
-                                 " -show_entries frame=interlaced_frame,top_field_first -of csv=p=0 " + Quote(file)));
+    std::istringstream lines(Ffprobe("-select_streams v:0 -read_intervals %+#" + std::to_string(frames) +
+                                     " -show_entries frame=interlaced_frame,top_field_first -of csv=p=0", file));
     std::vector<std::string> flags;
     for (std::string line; std::getline(lines, line);) {
         if (line.size() >= 3) flags.push_back(line.substr(0, 3));
@@ -119,7 +112,7 @@ std::string ProgressiveSequenceBits(const std::string& file) {
 
 // The luma of the title's frames, each width x height bytes.
 std::vector<std::string> Frames(const std::string& file, int width, int height) {
-    std::string bytes = Run("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -f rawvideo -pix_fmt gray -");
+    std::string bytes = Shell("ffmpeg -nostdin -v error -i " + Quote(file) + " -map 0:v -f rawvideo -pix_fmt gray -");
     const std::size_t size = static_cast<std::size_t>(width) * height;
     std::vector<std::string> frames;
     for (std::size_t at = 0; at + size <= bytes.size(); at += size) frames.push_back(bytes.substr(at, size));
@@ -194,16 +187,13 @@ void ExpectFieldsStepForward(const FieldCase& c, const std::vector<std::string>&
 class CorvaneInterlaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module_ = LoadLibraryA("CorvaneDLL.dll");
-        ASSERT_NE(module_, nullptr) << "CorvaneDLL.so beside the test program";
-        convert_ = reinterpret_cast<X_SetPar_D2MPEG_fn>(GetProcAddress(module_, "X_SetPar_D2MPEG"));
-        ASSERT_NE(convert_, nullptr);
+        ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
         window_ = Win32_CreateWindow([](UINT, WPARAM, LPARAM) -> LRESULT { return 0; }, false, "");
         ASSERT_NE(window_, nullptr);
         ASSERT_FALSE(folder_.Path().empty());
     }
     void TearDown() override {
-        if (module_) FreeLibrary(module_);
+        corvane_.Unbind();
         if (window_) Win32_DestroyWindow(window_);
     }
 
@@ -215,8 +205,8 @@ protected:
     }
 
     testing_vcl::TTempFolder folder_{"corvane_interlace"};
-    HMODULE module_ = nullptr;
-    X_SetPar_D2MPEG_fn convert_ = nullptr;
+    testing_vcl::TCorvaneLibrary corvane_;
+    X_SetPar_D2MPEG_fn& convert_ = corvane_.X_SetPar_D2MPEG;
     HWND window_ = nullptr;
 };
 

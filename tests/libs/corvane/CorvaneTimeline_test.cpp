@@ -7,7 +7,9 @@
 
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/win32/Windows.h"
+#include "tests/support/CorvaneLibrary.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Shell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,18 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_vcl::Ffmpeg;
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-std::string Shell(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[65536];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
-}
+using testing_vcl::Ffprobe;
+using testing_vcl::Quote;
+using testing_vcl::Shell;
 
 // Ten seconds of black and silence with a white flash and a 1 kHz beep together, 0.12 s long,
 // at 0.5, 2.5, 4.5, 6.5 and 8.5 s. H.264 with B-frames and AAC, as a camcorder's.
@@ -82,7 +75,7 @@ bool StateDuration(const std::string& path, double seconds) {
 }
 
 double StatedSeconds(const std::string& path) {
-    return std::atof(Shell("ffprobe -v error -show_entries format=duration -of csv=p=0 " + Quote(path)).c_str());
+    return std::atof(Ffprobe("-show_entries format=duration -of csv=p=0", path).c_str());
 }
 
 struct Clips : testing_vcl::TTempFolder {
@@ -134,7 +127,7 @@ Onsets OnsetsOf(const std::string& vob) {
     }
     onsets.pictureSec = static_cast<double>(grey.size() / 64) * kFrame;
     double videoStart = 0, audioStart = 0;
-    std::istringstream lines(Shell("ffprobe -v error -show_entries stream=codec_type,start_time -of csv=p=0 " + Quote(vob)));
+    std::istringstream lines(Ffprobe("-show_entries stream=codec_type,start_time -of csv=p=0", vob));
     for (std::string line; std::getline(lines, line);) {
         const auto comma = line.find(',');
         if (comma == std::string::npos) continue;
@@ -180,18 +173,11 @@ protected:
         Bind();
     }
     void Bind() {
-        module_ = LoadLibraryA("CorvaneDLL.dll");
-        ASSERT_NE(module_, nullptr) << "CorvaneDLL.so beside the test program";
-        convert_ = reinterpret_cast<X_SetPar_D2MPEG_fn>(GetProcAddress(module_, "X_SetPar_D2MPEG"));
-        info_ = reinterpret_cast<X_GetFileinfo_GetPic_fn>(GetProcAddress(module_, "X_GetFileinfo_GetPic"));
-        progress_ = reinterpret_cast<X_Get_Info_fn>(GetProcAddress(module_, "X_Get_Info"));
-        lastError_ = reinterpret_cast<X_GetLastErrorText_fn>(GetProcAddress(module_, "X_GetLastErrorText"));
-        lastNote_ = reinterpret_cast<X_GetLastNoteText_fn>(GetProcAddress(module_, "X_GetLastNoteText"));
-        ASSERT_TRUE(convert_ && info_ && progress_ && lastError_ && lastNote_);
+        ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
         ASSERT_FALSE(out_.Path().empty());
     }
     void TearDown() override {
-        if (module_) FreeLibrary(module_);
+        corvane_.Unbind();
     }
 
     // A clip encode to NTSC 4:3, to the end of the file unless a duration is given.
@@ -211,24 +197,16 @@ protected:
         progress_(info);
         return info[2];
     }
-    std::string LastError() const {
-        char text[1024] = {};
-        lastError_(text, sizeof text);
-        return text;
-    }
-    std::string LastNote() const {
-        char text[1024] = {};
-        lastNote_(text, sizeof text);
-        return text;
-    }
+    std::string LastError() const { return corvane_.LastError(); }
+    std::string LastNote() const { return corvane_.LastNote(); }
 
     testing_vcl::TTempFolder out_{"corvane_timeline_out"};
-    HMODULE module_ = nullptr;
-    X_SetPar_D2MPEG_fn convert_ = nullptr;
-    X_GetFileinfo_GetPic_fn info_ = nullptr;
-    X_Get_Info_fn progress_ = nullptr;
-    X_GetLastErrorText_fn lastError_ = nullptr;
-    X_GetLastNoteText_fn lastNote_ = nullptr;
+    testing_vcl::TCorvaneLibrary corvane_;
+    X_SetPar_D2MPEG_fn& convert_ = corvane_.X_SetPar_D2MPEG;
+    X_GetFileinfo_GetPic_fn& info_ = corvane_.X_GetFileinfo_GetPic;
+    X_Get_Info_fn& progress_ = corvane_.X_Get_Info;
+    X_GetLastErrorText_fn& lastError_ = corvane_.X_GetLastErrorText;
+    X_GetLastNoteText_fn& lastNote_ = corvane_.X_GetLastNoteText;
 };
 
 constexpr double kInStep = 0.040;

@@ -5,7 +5,9 @@
 
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/win32/Windows.h"
+#include "tests/support/CorvaneLibrary.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Shell.h"
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -26,18 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_vcl::Ffmpeg;
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-std::string Shell(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
-}
+using testing_vcl::Ffprobe;
+using testing_vcl::Quote;
+using testing_vcl::Shell;
 
 // A red picture for two seconds, then (fifteen seconds later by its time stamps) a blue one for
 // two, while a tone runs the whole twenty seconds: a slide show, or a screen recording whose
@@ -109,8 +102,8 @@ struct Lengths {
 Lengths LengthsOf(const std::string& vob) {
     Lengths lengths;
     auto frames = [&](const char* stream) {
-        return std::atof(Shell("ffprobe -v error -count_frames -select_streams " + std::string(stream) +
-                             " -show_entries stream=nb_read_frames -of csv=p=0 " + Quote(vob))
+        return std::atof(Ffprobe("-count_frames -select_streams " + std::string(stream) +
+                                 " -show_entries stream=nb_read_frames -of csv=p=0", vob)
                              .c_str());
     };
     lengths.pictureSec = frames("v:0") * 1001.0 / 30000.0;
@@ -150,7 +143,7 @@ bool ToneAt(const std::vector<std::int16_t>& sound, double second) {
 
 // The loudest sample of the VOB's sound, in dB (-91 for digital silence).
 double LoudestDb(const std::string& vob) {
-    std::string log = Shell("ffmpeg -nostdin -i " + Quote(vob) + " -map 0:a:0 -af volumedetect -f null -");
+    std::string log = Shell("ffmpeg -nostdin -i " + Quote(vob) + " -map 0:a:0 -af volumedetect -f null -", testing_vcl::TCommandLog::Kept);
     auto at = log.find("max_volume:");
     return at == std::string::npos ? -999.0 : std::atof(log.c_str() + at + 11);
 }
@@ -166,19 +159,13 @@ class CorvaneUnusualTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(TestClips().made) << "ffmpeg could not make the test clips";
-        module_ = LoadLibraryA("CorvaneDLL.dll");
-        ASSERT_NE(module_, nullptr) << "CorvaneDLL.so beside the test program";
-        convert_ = reinterpret_cast<X_SetPar_D2MPEG_fn>(GetProcAddress(module_, "X_SetPar_D2MPEG"));
-        info_ = reinterpret_cast<X_GetFileinfo_GetPic_fn>(GetProcAddress(module_, "X_GetFileinfo_GetPic"));
-        lastError_ = reinterpret_cast<X_GetLastErrorText_fn>(GetProcAddress(module_, "X_GetLastErrorText"));
-        lastNote_ = reinterpret_cast<X_GetLastNoteText_fn>(GetProcAddress(module_, "X_GetLastNoteText"));
-        ASSERT_TRUE(convert_ && info_ && lastError_ && lastNote_);
+        ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
         window_ = Win32_CreateWindow([](UINT, WPARAM, LPARAM) -> LRESULT { return 0; }, false, "");
         ASSERT_NE(window_, nullptr);
         ASSERT_FALSE(out_.Path().empty());
     }
     void TearDown() override {
-        if (module_) FreeLibrary(module_);
+        corvane_.Unbind();
         if (window_) Win32_DestroyWindow(window_);
     }
 
@@ -188,16 +175,8 @@ protected:
                         "720:480", "720:480", "MyVideo", "MyVideo", "MyVideo", "30000/1001", "0", "0", output.c_str(), "0",
                         duration.c_str(), 0, 1, "ac3", 2);
     }
-    std::string LastError() const {
-        char text[1024] = {};
-        lastError_(text, sizeof text);
-        return text;
-    }
-    std::string LastNote() const {
-        char text[1024] = {};
-        lastNote_(text, sizeof text);
-        return text;
-    }
+    std::string LastError() const { return corvane_.LastError(); }
+    std::string LastNote() const { return corvane_.LastNote(); }
     std::vector<std::string> FolderEntries(const std::string& folder) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -205,11 +184,11 @@ protected:
     }
 
     testing_vcl::TTempFolder out_{"corvane_unusual_out"};
-    HMODULE module_ = nullptr;
-    X_SetPar_D2MPEG_fn convert_ = nullptr;
-    X_GetFileinfo_GetPic_fn info_ = nullptr;
-    X_GetLastErrorText_fn lastError_ = nullptr;
-    X_GetLastNoteText_fn lastNote_ = nullptr;
+    testing_vcl::TCorvaneLibrary corvane_;
+    X_SetPar_D2MPEG_fn& convert_ = corvane_.X_SetPar_D2MPEG;
+    X_GetFileinfo_GetPic_fn& info_ = corvane_.X_GetFileinfo_GetPic;
+    X_GetLastErrorText_fn& lastError_ = corvane_.X_GetLastErrorText;
+    X_GetLastNoteText_fn& lastNote_ = corvane_.X_GetLastNoteText;
     HWND window_ = nullptr;
 };
 
@@ -251,10 +230,10 @@ TEST_F(CorvaneUnusualTest, APictureThatRestsIsHeldWhileTheSoundGoesOn) {
 // The clip editor's pictures agree with the disc: at a second inside the rest, the picture
 // still shown.
 TEST_F(CorvaneUnusualTest, TheGrabberShowsThePictureThatRests) {
-    auto init = reinterpret_cast<X_GetFrame_Init_fn>(GetProcAddress(module_, "X_GetFrame_Init"));
-    auto next = reinterpret_cast<X_Set_NextFrame_Time_fn>(GetProcAddress(module_, "X_Set_NextFrame_Time"));
-    auto frame = reinterpret_cast<X_Get_Frame_fn>(GetProcAddress(module_, "X_Get_Frame"));
-    auto uninit = reinterpret_cast<X_GetFrame_UnInit_fn>(GetProcAddress(module_, "X_GetFrame_UnInit"));
+    auto init = corvane_.X_GetFrame_Init;
+    auto next = corvane_.X_Set_NextFrame_Time;
+    auto frame = corvane_.X_Get_Frame;
+    auto uninit = corvane_.X_GetFrame_UnInit;
     ASSERT_TRUE(init && next && frame && uninit);
     const std::string path = TestClips()["resting.mkv"];
     // Without a window the frame call waits for the answer.

@@ -3,7 +3,8 @@
 // input left unread, programs missing, descriptors kept from the child, the megabytes of a
 // run that goes through menus, titles, the fixing pass and the video manager, and one call
 // of a kind at a time.
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
+#include "tests/support/Shell.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -211,7 +212,7 @@ TEST_P(dozezedavStoppedPrograms, EndAtOnceAndLeaveNothing) {
     const StandIn& c = GetParam();
     const bool mux = std::string(c.name).rfind("Spumux", 0) == 0;
     const std::string started = Place("started");
-    programs_.Add(mux ? "spumux" : "dvdauthor", (mux ? "" : kMakeDisc) + "touch '" + started + "'; " + c.script);
+    programs_.Add(mux ? "spumux" : "dvdauthor", (mux ? "" : kMakeDisc) + "touch " + testing_vcl::Quote(started) + "; " + c.script);
     std::string xml = mux ? MuxProject() : AuthorProject();
     std::string in = Input();
     std::string out = Place("clip_srt.vob");
@@ -310,7 +311,7 @@ TEST_F(dozezedavPrograms, MegabytesFollowTheTitlesOnly) {
                       "STAT: Processing " + vmgm + "...\n" + "STAT: VOBU 10 at 40MB, 1 PGCs\n";
     std::string logFile = Place("messages.txt");
     WriteText(logFile, log);
-    programs_.Add("dvdauthor", kMakeDisc + "cat '" + logFile + "' >&2");
+    programs_.Add("dvdauthor", kMakeDisc + "cat " + testing_vcl::Quote(logFile) + " >&2");
     WriteText(Place("author.xml"), AuthorXml(Place("DISC"), {{one}, {two}}, "pal", vmgm, menu));
     CounterWatch watch(module_.megabytes());
     ASSERT_EQ(module_.author(Place("author.xml").c_str()), DOZEZEDAV_OK);
@@ -324,8 +325,8 @@ TEST_F(dozezedavPrograms, MegabytesFollowTheTitlesOnly) {
 TEST_F(dozezedavPrograms, OneMuxAtATime) {
     std::string go = Place("go");
     std::string started = Place("started");
-    programs_.Add("spumux", "touch '" + started + "'; cat; while [ ! -e '" + go +
-                                "' ]; do sleep 0.02; done; echo 'INFO: 1 subtitles added' >&2");
+    programs_.Add("spumux", "touch " + testing_vcl::Quote(started) + "; cat; while [ ! -e " + testing_vcl::Quote(go) +
+                                " ]; do sleep 0.02; done; echo 'INFO: 1 subtitles added' >&2");
     std::string xml = MuxProject();
     std::string in = Input();
     std::string out = Place("clip_srt.vob");

@@ -1,7 +1,7 @@
 // The authoring library over the real spumux and dvdauthor, on clips made here with FFmpeg:
 // muxes and authored discs read back, every failure rule the real programs can show, paths
 // that need care, and the progress counters read from another thread.
-#include "tests/libs/dozezedav/DozezedavFixture.h"
+#include "tests/support/DozezedavFixture.h"
 
 #include "tests/support/DvdDisc.h"
 #include "tests/support/DvdRead.h"

@@ -1,5 +1,5 @@
 // Starting the burning module leaves the program's signal handlers as they were.
-#include "tests/libs/starburn/DvdFolderFixture.h"
+#include "tests/support/DvdFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What is burned is what was checked: a file of the DVD folder swapped for a link to a private
 // file between the check (the image sized) and the image (streamed to the disc) never puts the
 // private bytes on the disc, whoever swaps it. The burns are real, onto a file as a drive.
-#include "tests/libs/starburn/DvdFolderFixture.h"
+#include "tests/support/DvdFolderFixture.h"
 #include "tests/support/OrdinaryUser.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The starburn module on libburn: naming, a file as a drive, the DVD-Video image and writing.
-#include "tests/libs/starburn/DvdFolderFixture.h"
+#include "tests/support/DvdFolderFixture.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -10,6 +10,8 @@
 #include "platform/vcl/BmpCodec.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Resources.h"
+#include "tests/support/Shell.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -72,30 +74,16 @@ TEST(Resources, MissingOrDamagedResourcesRaise) {
 // Not derived from __FILE__: a compiler cache may make that path relative.
 String RepoRoot() { return TEST_SOURCE_ROOT; }
 
-String RunShell(const String& command, int& status) {
-    String out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    status = pclose(p);
-    return out;
-}
-
-void WriteText(const String& path, const String& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-}
+using testing_vcl::Quote;
+using testing_vcl::Shell;
+using testing_vcl::TCommandLog;
+using testing_vcl::WriteText;
 
 class EmbedBuild : public ::testing::Test {
 protected:
     void SetUp() override {
         int status = 0;
-        RunShell("cmake --version", status);
+        Shell("cmake --version", TCommandLog::Kept, status);
         if (status != 0) GTEST_SKIP() << "cmake is not available";
         char tmpl[] = "/tmp/embedtestXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -104,7 +92,7 @@ protected:
     void TearDown() override {
         if (!dir.empty()) {
             int status = 0;
-            RunShell("rm -rf '" + dir + "'", status);
+            Shell("rm -rf " + Quote(dir), TCommandLog::Kept, status);
         }
     }
     String dir;
@@ -113,9 +101,9 @@ protected:
 TEST_F(EmbedBuild, ScriptWritesTheBytesAndTheRegistration) {
     WriteText(dir + "/in.bin", String("AB\0\xff", 4));
     int status = 0;
-    String log = RunShell("cmake -DINPUT=" + dir + "/in.bin -DOUTPUT=" + dir + "/out.cpp -DNAME=SUIBUTTON -DTYPE=BITMAP -P " +
-                         RepoRoot() + "/cmake/EmbedResource.cmake",
-                     status);
+    String log = Shell("cmake -DINPUT=" + dir + "/in.bin -DOUTPUT=" + dir + "/out.cpp -DNAME=SUIBUTTON -DTYPE=BITMAP -P " +
+                           RepoRoot() + "/cmake/EmbedResource.cmake",
+                       TCommandLog::Kept, status);
     ASSERT_EQ(status, 0) << log;
     std::ifstream in(dir + "/out.cpp");
     std::stringstream text;
@@ -129,7 +117,7 @@ TEST_F(EmbedBuild, ScriptWritesTheBytesAndTheRegistration) {
 // build generates) and runs it: it prints what registered itself before main.
 TEST_F(EmbedBuild, FunctionEmbedsSourceAndGeneratedFiles) {
     String root = RepoRoot();
-    ASSERT_EQ(system(("mkdir -p '" + dir + "/src/RES'").c_str()), 0);
+    ASSERT_TRUE(testing_vcl::ShellSucceeds("mkdir -p " + Quote(dir + "/src/RES")));
     WriteText(dir + "/src/RES/suiButton.bmp", "0123456789");
     WriteText(dir + "/src/seed.txt", "generated!");
     WriteText(dir + "/src/CMakeLists.txt",
@@ -153,11 +141,11 @@ TEST_F(EmbedBuild, FunctionEmbedsSourceAndGeneratedFiles) {
               "}\n"
               "int main() { for (auto& s : Seen()) std::printf(\"%s\\n\", s.c_str()); }\n");
     int status = 0;
-    String log = RunShell("cmake -S '" + dir + "/src' -B '" + dir + "/build' -G Ninja", status);
+    String log = Shell("cmake -S " + Quote(dir + "/src") + " -B " + Quote(dir + "/build") + " -G Ninja", TCommandLog::Kept, status);
     ASSERT_EQ(status, 0) << log;
-    log = RunShell("cmake --build '" + dir + "/build'", status);
+    log = Shell("cmake --build " + Quote(dir + "/build"), TCommandLog::Kept, status);
     ASSERT_EQ(status, 0) << log;
-    String out = RunShell("'" + dir + "/build/probe'", status);
+    String out = Shell(Quote(dir + "/build/probe"), TCommandLog::Kept, status);
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("SUIBUTTON BITMAP 10 0123456789\n"), String::npos) << out;
     EXPECT_NE(out.find("MADE.LATER RCDATA 10 generated!\n"), String::npos) << out;

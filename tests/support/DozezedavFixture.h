@@ -1,12 +1,13 @@
-// What the authoring library's tests share: the module bound by name, clips made with FFmpeg
-// on first use, projects written as the program writes them, stand-in programs in PATH, and
-// read-backs with ffprobe.
+// What the authoring library's tests and the production tests that author share: the module
+// bound by name, clips made with FFmpeg on first use, projects written as the program writes
+// them, stand-in programs in PATH, and read-backs with ffprobe.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "libs/dozezedav/Dozezedav.h"
 #include "platform/win32/Windows.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 
 #include <atomic>
@@ -25,21 +26,8 @@ namespace dozezedav_test {
 
 namespace fs = std::filesystem;
 
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A shell word for any text, for the read-back commands the tests themselves run.
-inline std::string ShellWord(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using testing_vcl::ReadText;
+using testing_vcl::WriteText;
 
 inline std::string Escaped(const std::string& text) {
     std::string out;
@@ -59,20 +47,9 @@ inline std::string Escaped(const std::string& text) {
     return out;
 }
 
-inline std::string Capture(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-        pclose(pipe);
-    }
-    return text;
-}
-
 // The codec names of a file's streams, in order ("mpeg2video", "ac3", "dvd_subtitle", ...).
 inline std::vector<std::string> StreamCodecs(const std::string& path) {
-    std::string text = Capture("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + ShellWord(path));
+    std::string text = testing_vcl::Ffprobe("-show_entries stream=codec_name -of csv=p=0", path);
     std::vector<std::string> codecs;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -88,17 +65,18 @@ inline std::vector<std::string> StreamCodecs(const std::string& path) {
 
 // The first sub-picture packet's time in seconds; a negative value when there is none.
 inline double FirstSubpictureSeconds(const std::string& path) {
-    std::string text = Capture("ffprobe -v error -select_streams s -show_entries packet=pts_time -of csv=p=0 " +
-                               ShellWord(path) + " | head -n 1");
+    std::string text = testing_vcl::Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time -of csv=p=0 " +
+                                          testing_vcl::Quote(path) + " | head -n 1");
     return text.empty() ? -1.0 : std::atof(text.c_str());
 }
 
 // What a player shows at frame Frame (25 a second) of a PAL VOB: its first sub-picture stream
 // over a black picture, as 720 x 576 grey bytes ("" when FFmpeg can't decode it).
 inline std::string ShownAt(const std::string& vob, int Frame) {
-    return Capture("ffmpeg -v error -nostdin -i " + ShellWord(vob) +
-                   " -filter_complex \"[0:v]lutyuv=y=16:u=128:v=128[bg];[bg][0:s:0]overlay,select=eq(n\\," +
-                   std::to_string(Frame) + ")\" -frames:v 1 -f rawvideo -pix_fmt gray -");
+    return testing_vcl::Shell("ffmpeg -v error -nostdin -i " + testing_vcl::Quote(vob) +
+                              " -filter_complex \"[0:v]lutyuv=y=16:u=128:v=128[bg];[bg][0:s:0]overlay,select=eq(n\\," +
+                              std::to_string(Frame) + ")\" -frames:v 1 -f rawvideo -pix_fmt gray -",
+                              testing_vcl::TCommandLog::Shown);
 }
 
 // The bright pixels of a grey picture: the drawn text.

@@ -1,9 +1,10 @@
-// A small authored DVD folder made at test time (a one-second clip through dvdauthor), and the
-// starburn module bound by name.
+// What the burning module's tests and the burning facade's share: a small authored DVD folder
+// made at test time in a folder of their own, and the starburn module bound by name.
 #pragma once
 
 #include "libs/starburn/StarBurn.h"
 #include "platform/win32/Windows.h"
+#include "tests/support/DvdAuthoring.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,18 +22,10 @@ inline std::string MakeTempFolder(const std::string& prefix) {
     return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
 }
 
-inline bool RunShell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 // <work>/dvd holding VIDEO_TS with one title; "" when the tools failed.
 inline std::string MakeDvdFolder(const std::string& work) {
-    std::string clip = work + "/clip.mpg";
-    std::string dvd = work + "/dvd";
-    if (!RunShell("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=720x480:rate=30000/1001 -t 1 "
-                  "-target ntsc-dvd '" + clip + "'"))
-        return "";
-    if (!RunShell("VIDEO_FORMAT=NTSC dvdauthor -o '" + dvd + "' -t '" + clip + "' >/dev/null 2>&1")) return "";
-    if (!RunShell("VIDEO_FORMAT=NTSC dvdauthor -o '" + dvd + "' -T >/dev/null 2>&1")) return "";
-    return dvd;
+    const std::string dvd = work + "/dvd";
+    return testing_vcl::MakeDvdFolder(dvd) ? dvd : "";
 }
 
 inline std::vector<char> ReadBytes(const std::string& path) {
