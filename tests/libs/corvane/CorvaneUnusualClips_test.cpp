@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +48,13 @@ const char* kRestingPicture =
     "\"color=c=red:s=320x240:r=25:d=2[a];color=c=blue:s=320x240:r=25:d=2[b];"
     "[a][b]concat=n=2:v=1:a=0,setpts='if(gte(N,50),PTS+15/TB,PTS)'[v]\" -map \"[v]\" -map 0:a -fps_mode passthrough "
     "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac";
+
+// The channels of aevalsrc, each a 440 Hz tone at -6 dBFS, all in step.
+std::string LoudChannels(int count) {
+    std::string channels;
+    for (int i = 0; i < count; ++i) channels += (i ? "|" : "") + std::string("0.5*sin(2*PI*440*t)");
+    return channels;
+}
 
 // The clips, made once in a temporary folder that goes at exit.
 struct Clips : testing_vcl::TTempFolder {
@@ -91,6 +99,15 @@ struct Clips : testing_vcl::TTempFolder {
                       "duration=4 -c:v libtheora -q:v 5 -c:a libvorbis -b:a 128k",
                       (*this)["vorbis.ogg"]) &&
                Ffmpeg("-f lavfi -i color=c=red:s=320x240:r=25:d=3 " + h264 + "-an", (*this)["silent.mp4"]) &&
+               // Every channel of a 5.1 mix at -6 dBFS, in step: its stereo mix sums them.
+               Ffmpeg(picture + "-f lavfi -i \"aevalsrc=" + LoudChannels(6) + ":s=48000:d=2:c=5.1\" " + h264 + "-c:a flac",
+                      (*this)["loud51.mkv"]) &&
+               // The same six channels where the file names no layout.
+               Ffmpeg(picture + "-f lavfi -i \"aevalsrc=" + LoudChannels(6) + ":s=48000:d=2\" " + h264 + "-c:a pcm_s16le",
+                      (*this)["loud6.mkv"]) &&
+               Ffmpeg(picture + "-f lavfi -i \"aevalsrc=" + LoudChannels(2) + ":s=48000:d=2:c=stereo\" " + h264 +
+                      "-c:a pcm_s16le",
+                      (*this)["loud_stereo.mkv"]) &&
                // Pictures that keep the encoder busy: a few megabytes of output.
                Ffmpeg("-f lavfi -i testsrc2=s=720x480:r=25:d=6 " + h264 + "-crf 30 -an", (*this)["busy.mp4"]);
     }
@@ -304,6 +321,45 @@ TEST_F(CorvaneUnusualTest, TheDefaultSoundTrackElseTheFirstIsTakenAndNamed) {
     // A clip with one track has nothing to tell, and the note is the last encode's only.
     ASSERT_EQ(Convert(TestClips()["aac.mkv"], "0", "0", out_["one.vob"]), 0);
     EXPECT_EQ(LastNote(), "");
+}
+
+// ---- loud sound mixed down ----------------------------------------------------------------------
+
+// The loudest sample of the VOB's sound (both sides, full scale 1) and how many sit at full scale.
+struct Peak {
+    double loudest = 0;
+    std::size_t clipped = 0;
+};
+Peak PeakOf(const std::string& vob) {
+    const std::string bytes = Shell("ffmpeg -nostdin -v quiet -i " + Quote(vob) + " -map 0:a:0 -f s16le -ac 2 -");
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    Peak peak;
+    for (std::int16_t sample : samples) {
+        const int size = std::abs(static_cast<int>(sample));
+        peak.loudest = std::max(peak.loudest, size / 32768.0);
+        if (size >= 32767) ++peak.clipped;
+    }
+    return peak;
+}
+
+// A mix down to stereo adds channels into each side: loud channels in step never sum past full
+// scale, and the mix is as loud as its channels; stereo keeps its level.
+TEST_F(CorvaneUnusualTest, LoudChannelsMixDownWithoutClipping) {
+    struct LoudCase {
+        const char* file;
+        double peakDb;
+    };
+    const LoudCase cases[] = {{"loud51.mkv", -6.0}, {"loud6.mkv", -6.0}, {"loud_stereo.mkv", -6.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string output = out_["loud.vob"];
+        ASSERT_EQ(Convert(TestClips()[c.file], "0", "0", output), 0) << LastError();
+        const Peak peak = PeakOf(output);
+        EXPECT_EQ(peak.clipped, 0u);
+        EXPECT_NEAR(20 * std::log10(std::max(peak.loudest, 1e-6)), c.peakDb, 1.0);
+        fs::remove(output);
+    }
 }
 
 // ---- bit rates the container does not state ------------------------------------------------
