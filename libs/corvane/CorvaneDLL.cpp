@@ -6,6 +6,7 @@
 #include "libs/corvane/LastError.h"
 #include "libs/corvane/MediaDecoder.h"
 #include "libs/corvane/MediaRecord.h"
+#include "libs/corvane/PictureLimit.h"
 #include "libs/corvane/SourceReader.h"
 
 #include <algorithm>
@@ -99,7 +100,8 @@ __attribute__((visibility("default"))) int X_GetFileinfo_GetPic(const char* path
     // The length the data holds: a header may say anything.
     facts.durationSec = corvane::DurationOfData(path, facts.durationSec);
     if (!corvane::FillRecord(facts, record)) {
-        return Failed("'" + std::string(path) + "' has a picture size that is not supported");
+        const std::string refusal = corvane::OversizeRefusal(path, facts.width, facts.height);
+        return Failed(!refusal.empty() ? refusal : "'" + std::string(path) + "' has a picture size that is not supported");
     }
     for (int i = 0; i < CORVANE_RECORD_WORDS; ++i) words[i] = record[i];
     std::lock_guard lock(state.mutex);
