@@ -2,9 +2,9 @@
 
 #include "libs/corvane/CorvaneDLL.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -20,19 +20,24 @@ constexpr char kYuv4mpegMagic[] = "YUV4MPEG2 ";
 constexpr std::size_t kLongestHeaderLine = 256;
 
 bool Yuv4mpegSize(const std::string& path, long long& width, long long& height) {
-    std::ifstream file(path, std::ios::binary);
-    std::string line(kLongestHeaderLine, '\0');
-    file.read(line.data(), static_cast<std::streamsize>(line.size()));
-    line.resize(static_cast<std::size_t>(file.gcount()));
-    if (line.rfind(kYuv4mpegMagic, 0) != 0) return false;
-    line = line.substr(0, line.find('\n'));
+    char line[kLongestHeaderLine + 1] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const std::size_t got = std::fread(line, 1, kLongestHeaderLine, file);
+    std::fclose(file);
+    line[got] = '\0';
+    const std::size_t magic = sizeof kYuv4mpegMagic - 1;
+    if (got < magic || std::strncmp(line, kYuv4mpegMagic, magic) != 0) return false;
     width = height = 0;
-    std::istringstream fields(line.substr(sizeof kYuv4mpegMagic - 1));
-    for (std::string field; fields >> field;) {
-        if (field.size() < 2) continue;
-        const long long value = std::strtoll(field.c_str() + 1, nullptr, 10);
-        if (field[0] == 'W') width = value;
-        if (field[0] == 'H') height = value;
+    // Fields up to the line's end, each a letter and its value, separated by spaces.
+    for (const char* field = line + magic; *field && *field != '\n';) {
+        char* end = nullptr;
+        const long long value = std::strtoll(field + 1, &end, 10);
+        if (*field == 'W') width = value;
+        if (*field == 'H') height = value;
+        field = std::strpbrk(field, " \n");
+        if (!field || *field == '\n') break;
+        ++field;
     }
     return width > 0 && height > 0;
 }
@@ -41,9 +46,12 @@ bool Yuv4mpegSize(const std::string& path, long long& width, long long& height) 
 
 std::string OversizeRefusal(const std::string& path, long long width, long long height) {
     if (width <= CORVANE_MAX_SIDE && height <= CORVANE_MAX_SIDE) return "";
-    const std::string most = std::to_string(CORVANE_MAX_SIDE);
-    return "'" + path + "' has pictures of " + std::to_string(width) + " x " + std::to_string(height) +
-           ", too large: at most " + most + " x " + most + " is supported";
+    // Formatted by hand: std::to_string of a long long would add a unique symbol to the module,
+    // and the loader never unloads a module that defines one the process binds to.
+    char sizes[96];
+    std::snprintf(sizes, sizeof sizes, "%lld x %lld, too large: at most %d x %d", width, height, CORVANE_MAX_SIDE,
+                  CORVANE_MAX_SIDE);
+    return "'" + path + "' has pictures of " + sizes + " is supported";
 }
 
 std::string OversizeRefusal(const std::string& path, const AVFormatContext* format) {
