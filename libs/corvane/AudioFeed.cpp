@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -18,6 +19,13 @@ namespace {
 
 // Sound this far off from where it belongs is padded with silence or cut; less is jitter.
 constexpr long long kAudioSlackSamples = 1024;
+
+// A down-mix adds several channels into each side: loud channels in step would sum past full
+// scale, and the AC-3 encoder clips them. The mix's gains are scaled so that each side's sum of
+// gains is at most 1 (a mix to floats is not scaled by itself; one to integers is).
+bool MixWithoutClipping(SwrContext* resampler) {
+    return av_opt_set_double(resampler, "rematrix_maxval", 1.0, 0) >= 0;
+}
 
 }  // namespace
 
@@ -94,7 +102,7 @@ int AudioFeed::Resample(const AVFrame* frame, std::vector<float>& left, std::vec
         }
         if (swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_FLTP, kDvdSampleRate, &in,
                                 static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr) < 0 ||
-            swr_init(resampler_) < 0) {
+            !MixWithoutClipping(resampler_) || swr_init(resampler_) < 0) {
             swr_free(&resampler_);
             reader_.reset();   // sound that can't be converted becomes silence
             return 0;

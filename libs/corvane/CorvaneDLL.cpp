@@ -8,6 +8,7 @@
 #include "libs/corvane/LastError.h"
 #include "libs/corvane/MediaDecoder.h"
 #include "libs/corvane/MediaRecord.h"
+#include "libs/corvane/PictureLimit.h"
 #include "libs/corvane/SourceReader.h"
 
 #include <algorithm>
@@ -111,7 +112,8 @@ __attribute__((visibility("default"))) int X_GetFileinfo_GetPic(const char* path
     corvane::TakeSizeRate(facts, corvane::FileBytesOf(path));
     corvane::SetEncodeNote(corvane::DataLengthNote(path, length, stated));
     if (!corvane::FillRecord(facts, record)) {
-        return Failed("'" + std::string(path) + "' has a picture size that is not supported");
+        const std::string refusal = corvane::OversizeRefusal(path, facts.width, facts.height);
+        return Failed(!refusal.empty() ? refusal : "'" + std::string(path) + "' has a picture size that is not supported");
     }
     for (int i = 0; i < CORVANE_RECORD_WORDS; ++i) words[i] = record[i];
     std::lock_guard lock(state.mutex);

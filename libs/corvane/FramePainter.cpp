@@ -28,6 +28,24 @@ void FillBlack(AVFrame* frame) {
     }
 }
 
+// Paints black over the columns from column on, in every row (chroma from the first column
+// that holds none of the picture's).
+void BlackenFrom(AVFrame* frame, int column) {
+    if (column >= frame->width) return;
+    for (int row = 0; row < frame->height; ++row) {
+        std::memset(frame->data[0] + static_cast<std::ptrdiff_t>(row) * frame->linesize[0] + column, 16,
+                    frame->width - column);
+    }
+    const int chromaColumn = (column + 1) / 2;
+    if (chromaColumn >= frame->width / 2) return;
+    for (int plane = 1; plane < 3; ++plane) {
+        for (int row = 0; row < frame->height / 2; ++row) {
+            std::memset(frame->data[plane] + static_cast<std::ptrdiff_t>(row) * frame->linesize[plane] + chromaColumn,
+                        128, frame->width / 2 - chromaColumn);
+        }
+    }
+}
+
 FramePtr NewPicture(int width, int height) {
     FramePtr frame(av_frame_alloc());
     if (!frame) return nullptr;
@@ -152,6 +170,9 @@ FramePtr FramePainter::Paint(const AVFrame* source, const FieldPlan& plan) {
     bool painted = turn != 0 ? ScaleAndTurn(source, out.get(), x, y, width, height, turn)
                    : fields  ? ScaleFields(source, out.get(), x, y, width, height)
                              : ScaleInPlace(source, out.get(), x, y, width, height);
+    // The scaler writes its lines in blocks of 8 or 16 pixels: a picture whose width is no
+    // multiple of that gets a few grey pixels of its own past its right edge, on the bar.
+    if (painted) BlackenFrom(out.get(), x + width);
     if (fields) {
         // A picture whose earlier moment is in the other field than the one shown first: each
         // field moves into the other's lines, a line higher, so the earlier is shown first.

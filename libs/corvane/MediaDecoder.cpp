@@ -3,6 +3,7 @@
 #include "libs/corvane/CorvaneDLL.h"
 #include "libs/corvane/ContainerTail.h"
 #include "libs/corvane/DataLength.h"
+#include "libs/corvane/PictureLimit.h"
 #include "libs/corvane/PictureTurn.h"
 
 #include <sys/stat.h>
@@ -170,7 +171,9 @@ std::unique_ptr<MediaDecoder> MediaDecoder::Open(const std::string& path, std::s
     int result = decoder->OpenVideo(path);
     if (result == 0) return decoder;
     error = result == AVERROR_STREAM_NOT_FOUND ? "'" + path + "' has no picture stream"
-                                               : "'" + path + "' can't be read: " + ErrorText(result);
+            : result == kPictureTooLarge       ? OversizeRefusal(path, decoder->format_)
+                                               : UnopenedOversizeRefusal(path);
+    if (error.empty()) error = "'" + path + "' can't be read: " + ErrorText(result);
     return nullptr;
 }
 
@@ -182,7 +185,10 @@ MediaDecoder::~MediaDecoder() {
 int MediaDecoder::OpenVideo(const std::string& path) {
     int result = CountedFile::OpenInput(path, &format_, file_);
     if (result < 0) return result;
+    // As stated, then as probed: pictures too large are refused before one is decoded.
+    if (!OversizeRefusal(path, format_).empty()) return kPictureTooLarge;
     if ((result = avformat_find_stream_info(format_, nullptr)) < 0) return result;
+    if (!OversizeRefusal(path, format_).empty()) return kPictureTooLarge;
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream_ < 0) return stream_;

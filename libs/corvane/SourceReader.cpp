@@ -2,6 +2,7 @@
 
 #include "libs/corvane/CountedFile.h"
 #include "libs/corvane/FieldScan.h"
+#include "libs/corvane/PictureLimit.h"
 #include "libs/corvane/PictureTurn.h"
 
 #include <algorithm>
@@ -70,7 +71,9 @@ std::unique_ptr<SourceReader> SourceReader::Open(const std::string& path, Kind k
     if (result == 0) return reader;
     const char* what = kind == Kind::Video ? "picture" : "sound";
     error = result == AVERROR_STREAM_NOT_FOUND ? "'" + path + "' has no " + what + " stream"
-                                               : "'" + path + "' can't be read: " + ErrorText(result);
+            : result == kPictureTooLarge       ? OversizeRefusal(path, reader->format_)
+                                               : UnopenedOversizeRefusal(path);
+    if (error.empty()) error = "'" + path + "' can't be read: " + ErrorText(result);
     return nullptr;
 }
 
@@ -88,7 +91,11 @@ int SourceReader::OpenStream(const std::string& path, Kind kind, Probe probe) {
     for (unsigned i = 0; probe == Probe::KindOnly && i < format_->nb_streams; ++i) {
         if (format_->streams[i]->codecpar->codec_type != type) format_->streams[i]->discard = AVDISCARD_ALL;
     }
+    // The pictures' size as stated, then as probed: the information call refuses the same.
+    const bool pictures = kind == Kind::Video;
+    if (pictures && !OversizeRefusal(path, format_).empty()) return kPictureTooLarge;
     if ((result = avformat_find_stream_info(format_, nullptr)) < 0) return result;
+    if (pictures && !OversizeRefusal(path, format_).empty()) return kPictureTooLarge;
     const AVCodec* codec = nullptr;
     if (kind == Kind::Video) {
         stream_ = av_find_best_stream(format_, type, -1, -1, &codec, 0);

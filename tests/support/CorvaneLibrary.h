@@ -27,6 +27,7 @@ struct TCorvaneEntries {
     X_StopConvert_fn X_StopConvert = nullptr;
     X_GetLastErrorText_fn X_GetLastErrorText = nullptr;
     X_GetLastNoteText_fn X_GetLastNoteText = nullptr;
+    X_GetReadTally_fn X_GetReadTally = nullptr;
 
     template <typename Bind>
     void ForEachEntry(Bind&& Entry) {
@@ -42,6 +43,7 @@ struct TCorvaneEntries {
         Entry("X_StopConvert", X_StopConvert, TEntryNeed::Required);
         Entry("X_GetLastErrorText", X_GetLastErrorText, TEntryNeed::Required);
         Entry("X_GetLastNoteText", X_GetLastNoteText, TEntryNeed::Required);
+        Entry("X_GetReadTally", X_GetReadTally, TEntryNeed::Required);
     }
 };
 

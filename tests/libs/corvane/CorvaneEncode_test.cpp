@@ -740,6 +740,64 @@ TEST_F(CorvaneEncodeTest, TurnedPhoneVideoConvertsUpright) {
     }
 }
 
+// The luma of the picture at a time, a byte a pixel (black 0), row after row.
+std::vector<unsigned char> LumaAt(const std::string& file, double second, int width, int height) {
+    std::string bytes = Shell("ffmpeg -nostdin -v error -i " + Quote(file) + " -ss " + std::to_string(second) +
+                            " -frames:v 1 -f rawvideo -pix_fmt gray -");
+    if (bytes.size() != static_cast<std::size_t>(width) * height) return {};
+    return {bytes.begin(), bytes.end()};
+}
+
+// Beside a dark picture any light the bars carry shows: they are black in every row, right up
+// to the picture's edges on both sides, for picture widths of every kind (no multiple of 8 or
+// 16 among them) and for a picture turned upright.
+TEST_F(CorvaneEncodeTest, PillarboxBarsAreBlackUpToThePicture) {
+    constexpr int kBarMost = 8;                     // black, with the encoder's ringing
+    constexpr int kPictureLeast = 20, kPictureMost = 44;   // the dark grey picture
+    struct BarCase {
+        const char* name;
+        const char* make;     // ffmpeg's input for the clip
+        int standard;
+        const char* aspect;
+        const char* picture;  // as the program computes it
+        int left, width;      // where the picture lands in the frame
+    };
+    const std::string h264 = " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -an";
+    const BarCase cases[] = {
+        {"dark43.mp4", "-f lavfi -i color=c=0x202020:s=640x480:r=25:d=2", 2, "16:9", "540:576", 90, 540},
+        {"darkportrait.mp4", "-f lavfi -i color=c=0x202020:s=360x640:r=30:d=2", 1, "16:9", "228:480", 246, 228},
+        {"darkturned.mp4", "-f lavfi -i color=c=0x202020:s=320x176:r=25:d=2 -metadata:s:v:0 rotate=90", 1, "4:3",
+         "300:480", 210, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.aspect + " " + c.picture);
+        const std::string source = out_[c.name];
+        ASSERT_TRUE(Ffmpeg(std::string(c.make) + h264, source));
+        const bool pal = c.standard == 2;
+        const int height = pal ? 576 : 480;
+        const std::string output = out_["bars.vob"];
+        ASSERT_EQ(Convert(source, "0", "0", c.picture, pal ? "720:576" : "720:480", c.aspect, c.standard, output), 0);
+        const std::vector<unsigned char> luma = LumaAt(output, 1.0, 720, height);
+        ASSERT_FALSE(luma.empty());
+        int lightestBar = 0, lightestAt = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < 720; ++x) {
+                if (x >= c.left && x < c.left + c.width) continue;
+                if (luma[y * 720 + x] > lightestBar) {
+                    lightestBar = luma[y * 720 + x];
+                    lightestAt = x;
+                }
+            }
+        }
+        EXPECT_LE(lightestBar, kBarMost) << "at column " << lightestAt;
+        for (int x : {c.left + 2, c.left + c.width / 2, c.left + c.width - 3}) {
+            const int seen = luma[height / 2 * 720 + x];
+            EXPECT_TRUE(seen >= kPictureLeast && seen <= kPictureMost) << "picture column " << x << ": " << seen;
+        }
+        fs::remove(output);
+    }
+}
+
 // The times where a stream turns on after a pause: the picture brightens, the sound rises.
 struct Onsets {
     std::vector<double> pictures;

@@ -5,6 +5,8 @@
 
 #include "libs/corvane/CorvaneDLL.h"
 #include "platform/win32/Windows.h"
+#include "tests/support/CorvaneLibrary.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
 
 #include <cmath>
@@ -21,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_vcl::Ffmpeg;
+using testing_vcl::Quote;
 
 // What one information call (with its first picture) or one preview picture may read.
 constexpr long long kMostBytesPerCall = 16LL << 20;
@@ -30,24 +33,12 @@ constexpr double kOnePicture = 1.0 / kFramesPerSecond;
 // Bit rates within this share of what ffprobe reads.
 constexpr double kRateShare = 0.05;
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-std::string Output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-        pclose(pipe);
-    }
-    return text;
-}
-
 double Probed(const std::string& path, const std::string& entry, const std::string& streams = "");
 
 // Where the picture's and the sound's packets end, as ffprobe reads them (no joining), from the
 // file's start.
 double ProbedDataEnd(const std::string& path) {
-    std::istringstream lines(Output("ffprobe -v quiet -show_entries packet=pts_time,duration_time -of csv=p=0 " + Quote(path)));
+    std::istringstream lines(testing_vcl::Shell("ffprobe -v quiet -show_entries packet=pts_time,duration_time -of csv=p=0 " + Quote(path)));
     double end = 0;
     for (std::string line; std::getline(lines, line);) {
         double at = 0, length = 0;
@@ -59,7 +50,7 @@ double ProbedDataEnd(const std::string& path) {
 
 // One of ffprobe's figures ("stream=bit_rate" of the first video stream, say); NaN when it has none.
 double Probed(const std::string& path, const std::string& entry, const std::string& streams) {
-    const std::string text = Output("ffprobe -v quiet " + (streams.empty() ? "" : "-select_streams " + streams + " ") +
+    const std::string text = testing_vcl::Shell("ffprobe -v quiet " + (streams.empty() ? "" : "-select_streams " + streams + " ") +
                                     "-show_entries " + entry + " -of default=nw=1:nk=1 " + Quote(path));
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -121,21 +112,10 @@ class CorvaneLengthTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(TestFiles().made) << "ffmpeg could not make the test files";
-        module_ = LoadLibraryA("CorvaneDLL.dll");
-        ASSERT_NE(module_, nullptr);
-        info_ = reinterpret_cast<X_GetFileinfo_GetPic_fn>(GetProcAddress(module_, "X_GetFileinfo_GetPic"));
-        frame_ = reinterpret_cast<X_Get_Frame_fn>(GetProcAddress(module_, "X_Get_Frame"));
-        init_ = reinterpret_cast<X_GetFrame_Init_fn>(GetProcAddress(module_, "X_GetFrame_Init"));
-        next_ = reinterpret_cast<X_Set_NextFrame_Time_fn>(GetProcAddress(module_, "X_Set_NextFrame_Time"));
-        uninit_ = reinterpret_cast<X_GetFrame_UnInit_fn>(GetProcAddress(module_, "X_GetFrame_UnInit"));
-        note_ = reinterpret_cast<X_GetLastNoteText_fn>(GetProcAddress(module_, "X_GetLastNoteText"));
-        error_ = reinterpret_cast<X_GetLastErrorText_fn>(GetProcAddress(module_, "X_GetLastErrorText"));
-        tally_ = reinterpret_cast<X_GetReadTally_fn>(GetProcAddress(module_, "X_GetReadTally"));
-        convert_ = reinterpret_cast<X_SetPar_D2MPEG_fn>(GetProcAddress(module_, "X_SetPar_D2MPEG"));
-        ASSERT_TRUE(info_ && frame_ && init_ && next_ && uninit_ && note_ && error_ && tally_ && convert_);
+        ASSERT_TRUE(corvane_.Bind()) << "CorvaneDLL.so beside the test program";
     }
     void TearDown() override {
-        if (module_) FreeLibrary(module_);
+        corvane_.Unbind();
     }
 
     long long BytesRead() {
@@ -164,16 +144,16 @@ protected:
         return at == std::string::npos ? NAN : std::strtod(note.c_str() + at + 6, nullptr);
     }
 
-    HMODULE module_ = nullptr;
-    X_GetFileinfo_GetPic_fn info_ = nullptr;
-    X_Get_Frame_fn frame_ = nullptr;
-    X_GetFrame_Init_fn init_ = nullptr;
-    X_Set_NextFrame_Time_fn next_ = nullptr;
-    X_GetFrame_UnInit_fn uninit_ = nullptr;
-    X_GetLastNoteText_fn note_ = nullptr;
-    X_GetLastErrorText_fn error_ = nullptr;
-    X_GetReadTally_fn tally_ = nullptr;
-    X_SetPar_D2MPEG_fn convert_ = nullptr;
+    testing_vcl::TCorvaneLibrary corvane_;
+    X_GetFileinfo_GetPic_fn& info_ = corvane_.X_GetFileinfo_GetPic;
+    X_Get_Frame_fn& frame_ = corvane_.X_Get_Frame;
+    X_GetFrame_Init_fn& init_ = corvane_.X_GetFrame_Init;
+    X_Set_NextFrame_Time_fn& next_ = corvane_.X_Set_NextFrame_Time;
+    X_GetFrame_UnInit_fn& uninit_ = corvane_.X_GetFrame_UnInit;
+    X_GetLastNoteText_fn& note_ = corvane_.X_GetLastNoteText;
+    X_GetLastErrorText_fn& error_ = corvane_.X_GetLastErrorText;
+    X_GetReadTally_fn& tally_ = corvane_.X_GetReadTally;
+    X_SetPar_D2MPEG_fn& convert_ = corvane_.X_SetPar_D2MPEG;
 };
 
 // Each container whose data carries times: the length is where its data ends (joins joined up,
@@ -280,7 +260,7 @@ TEST_F(CorvaneLengthTest, BitRatesAreWithinFivePercentOfFfprobes) {
         double probedSound = Probed(path, "stream=bit_rate", "a:0") / 1000.0;
         if (!std::isfinite(probedSound)) {
             // From the sound's packets: their bytes over their time.
-            std::istringstream lines(Output("ffprobe -v quiet -select_streams a:0 -show_entries packet=size -of csv=p=0 " + Quote(path)));
+            std::istringstream lines(testing_vcl::Shell("ffprobe -v quiet -select_streams a:0 -show_entries packet=size -of csv=p=0 " + Quote(path)));
             double total = 0;
             for (std::string line; std::getline(lines, line);) total += std::atof(line.c_str());
             probedSound = total * 8 / ProbedDataEnd(path) / 1000.0;

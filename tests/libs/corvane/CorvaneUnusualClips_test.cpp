@@ -13,12 +13,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,6 +43,13 @@ const char* kRestingPicture =
     "\"color=c=red:s=320x240:r=25:d=2[a];color=c=blue:s=320x240:r=25:d=2[b];"
     "[a][b]concat=n=2:v=1:a=0,setpts='if(gte(N,50),PTS+15/TB,PTS)'[v]\" -map \"[v]\" -map 0:a -fps_mode passthrough "
     "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac";
+
+// The channels of aevalsrc, each a 440 Hz tone at -6 dBFS, all in step.
+std::string LoudChannels(int count) {
+    std::string channels;
+    for (int i = 0; i < count; ++i) channels += (i ? "|" : "") + std::string("0.5*sin(2*PI*440*t)");
+    return channels;
+}
 
 // The clips, made once in a temporary folder that goes at exit.
 struct Clips : testing_vcl::TTempFolder {
@@ -84,6 +94,17 @@ struct Clips : testing_vcl::TTempFolder {
                       "duration=4 -c:v libtheora -q:v 5 -c:a libvorbis -b:a 128k",
                       (*this)["vorbis.ogg"]) &&
                Ffmpeg("-f lavfi -i color=c=red:s=320x240:r=25:d=3 " + h264 + "-an", (*this)["silent.mp4"]) &&
+               // Every channel of a 5.1 mix at -6 dBFS, in step: its stereo mix sums them.
+               Ffmpeg(picture + "-f lavfi -i \"aevalsrc=" + LoudChannels(6) + ":s=48000:d=2:c=5.1\" " + h264 + "-c:a flac",
+                      (*this)["loud51.mkv"]) &&
+               // The same six channels where the file names no layout.
+               Ffmpeg(picture + "-f lavfi -i \"aevalsrc=" + LoudChannels(6) + ":s=48000:d=2\" " + h264 + "-c:a pcm_s16le",
+                      (*this)["loud6.mkv"]) &&
+               Ffmpeg(picture + "-f lavfi -i \"aevalsrc=" + LoudChannels(2) + ":s=48000:d=2:c=stereo\" " + h264 +
+                      "-c:a pcm_s16le",
+                      (*this)["loud_stereo.mkv"]) &&
+               // Motion JPEG in AVI, whose sizes the test rewrites.
+               Ffmpeg("-f lavfi -i color=c=gray:s=160x120:r=25:d=1 -c:v mjpeg -pix_fmt yuvj420p", (*this)["small.avi"]) &&
                // Pictures that keep the encoder busy: a few megabytes of output.
                Ffmpeg("-f lavfi -i testsrc2=s=720x480:r=25:d=6 " + h264 + "-crf 30 -an", (*this)["busy.mp4"]);
     }
@@ -283,6 +304,131 @@ TEST_F(CorvaneUnusualTest, TheDefaultSoundTrackElseTheFirstIsTakenAndNamed) {
     // A clip with one track has nothing to tell, and the note is the last encode's only.
     ASSERT_EQ(Convert(TestClips()["aac.mkv"], "0", "0", out_["one.vob"]), 0);
     EXPECT_EQ(LastNote(), "");
+}
+
+// ---- loud sound mixed down ----------------------------------------------------------------------
+
+// The loudest sample of the VOB's sound (both sides, full scale 1) and how many sit at full scale.
+struct Peak {
+    double loudest = 0;
+    std::size_t clipped = 0;
+};
+Peak PeakOf(const std::string& vob) {
+    const std::string bytes = Shell("ffmpeg -nostdin -v quiet -i " + Quote(vob) + " -map 0:a:0 -f s16le -ac 2 -");
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    Peak peak;
+    for (std::int16_t sample : samples) {
+        const int size = std::abs(static_cast<int>(sample));
+        peak.loudest = std::max(peak.loudest, size / 32768.0);
+        if (size >= 32767) ++peak.clipped;
+    }
+    return peak;
+}
+
+// A mix down to stereo adds channels into each side: loud channels in step never sum past full
+// scale, and the mix is as loud as its channels; stereo keeps its level.
+TEST_F(CorvaneUnusualTest, LoudChannelsMixDownWithoutClipping) {
+    struct LoudCase {
+        const char* file;
+        double peakDb;
+    };
+    const LoudCase cases[] = {{"loud51.mkv", -6.0}, {"loud6.mkv", -6.0}, {"loud_stereo.mkv", -6.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string output = out_["loud.vob"];
+        ASSERT_EQ(Convert(TestClips()[c.file], "0", "0", output), 0) << LastError();
+        const Peak peak = PeakOf(output);
+        EXPECT_EQ(peak.clipped, 0u);
+        EXPECT_NEAR(20 * std::log10(std::max(peak.loudest, 1e-6)), c.peakDb, 1.0);
+        fs::remove(output);
+    }
+}
+
+// ---- pictures too large ---------------------------------------------------------------------------
+
+// A copy of a motion JPEG AVI that states pictures of width x height, in its headers and in
+// each picture's own: a few kilobytes on disk however large.
+bool WriteAviOfSize(const std::string& from, const std::string& to, int width, int height) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto little = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    auto big16 = [&](std::size_t at, int value) {
+        bytes[at] = static_cast<char>(value >> 8);
+        bytes[at + 1] = static_cast<char>(value);
+    };
+    const std::size_t main = bytes.find("avih"), format = bytes.find("strf");
+    if (main == std::string::npos || format == std::string::npos) return false;
+    little(main + 8 + 32, width);   // the main header's width and height
+    little(main + 8 + 36, height);
+    little(format + 8 + 4, width);  // the picture format's
+    little(format + 8 + 8, height);
+    // Each picture's start of frame: marker, length, precision, height, width.
+    for (std::size_t at = bytes.find("\xff\xc0"); at != std::string::npos; at = bytes.find("\xff\xc0", at + 2)) {
+        big16(at + 5, height);
+        big16(at + 7, width);
+    }
+    std::ofstream out(to, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+// A YUV4MPEG stream of one picture that states width x height, with bytes of the picture's
+// whole size (the stated size, when smaller than 200 kB) or of 8.
+void WriteYuv4mpeg(const std::string& path, int width, int height) {
+    const long long whole = static_cast<long long>(width) * height * 3 / 2;
+    std::string data(whole <= 200000 ? static_cast<std::size_t>(whole) : 8u, '\x80');
+    testing_vcl::WriteText(path, "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) +
+                                     " F25:1 Ip A1:1 C420jpeg\nFRAME\n" + data);
+}
+
+// The information call and the encode refuse the same pictures, with the same reason that says
+// they are too large, before any is decoded; the largest size taken is taken by both.
+TEST_F(CorvaneUnusualTest, PicturesTooLargeAreRefusedAlikeByTheInformationAndTheEncode) {
+    enum class Kind { Avi, Yuv4mpeg };
+    struct SizeCase {
+        Kind kind;
+        int width, height;
+        bool taken;
+    };
+    const SizeCase cases[] = {
+        {Kind::Avi, 16000, 16000, false},   {Kind::Avi, 65535, 65535, false},
+        {Kind::Yuv4mpeg, 65535, 65535, false}, // FFmpeg itself refuses to open it
+        {Kind::Yuv4mpeg, 16000, 16000, false}, {Kind::Yuv4mpeg, 9000, 100, false},
+        {Kind::Yuv4mpeg, 8192, 16, true},
+    };
+    for (const auto& c : cases) {
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        SCOPED_TRACE(size + (c.kind == Kind::Avi ? " AVI" : " YUV4MPEG"));
+        const std::string source = out_[c.kind == Kind::Avi ? "large.avi" : "large.y4m"];
+        if (c.kind == Kind::Avi) {
+            ASSERT_TRUE(WriteAviOfSize(TestClips()["small.avi"], source, c.width, c.height));
+        } else {
+            WriteYuv4mpeg(source, c.width, c.height);
+        }
+        std::int32_t record[10] = {};
+        std::string path = source;
+        const int informed = info_(path.data(), 10, record);
+        const std::string infoReason = LastError();
+        const std::string output = out_["large.vob"];
+        const int converted = Convert(source, "0", "0", output);
+        const std::string convertReason = LastError();
+        if (c.taken) {
+            EXPECT_EQ(informed, 0) << infoReason;
+            EXPECT_EQ(record[3], c.width);
+            EXPECT_EQ(converted, 0) << convertReason;
+        } else {
+            EXPECT_EQ(informed, -1);
+            EXPECT_EQ(infoReason, "'" + source + "' has pictures of " + size + ", too large: at most 8192 x 8192 is supported");
+            EXPECT_EQ(converted, -1);
+            EXPECT_NE(convertReason.find(infoReason), std::string::npos) << convertReason;
+            EXPECT_FALSE(fs::exists(output));
+        }
+        fs::remove(output);
+        fs::remove(source);
+    }
 }
 
 // ---- bit rates the container does not state ------------------------------------------------
