@@ -515,7 +515,7 @@ std::vector<std::string> ThreadsStartedSince(const std::vector<std::string>& bef
     return started;
 }
 
-// libburn tells the drive idle before its write thread has let go of the job: that thread still
+// libburn tells the drive idle before its worker thread has let go of the job: that thread still
 // frees its share of the options and queues a message. Freeing the job (or libburn, when the
 // module is unloaded) before it has ended frees what it is using.
 void AwaitThreadsEnded(const std::vector<std::string>& threads) {
@@ -701,10 +701,13 @@ MODULE_EXPORT std::uint32_t StarBurn_CdvdBurnerGrabber_Blank(StarBurnGrabber* gr
         return error.Fail(STARBURN_EXCEPTION_NOT_READY, STARBURN_STATUS_NOT_READY, "no disc to blank");
     if (!burn_disc_erasable(drive))
         return error.Fail(STARBURN_EXCEPTION_UNSUPPORTED, STARBURN_STATUS_NOT_SUPPORTED, "the disc cannot be blanked");
+    std::vector<std::string> threadsBefore = ProcessThreads();
     burn_disc_erase(drive, mode == 0 ? 1 : 0);
+    std::vector<std::string> blankThreads = ThreadsStartedSince(threadsBefore);
     burn_progress progress{};
     while (burn_drive_get_status(drive, &progress) == BURN_DRIVE_SPAWNING) usleep(kPollMicroseconds / 10);
     while (burn_drive_get_status(drive, &progress) != BURN_DRIVE_IDLE) usleep(kPollMicroseconds);
+    AwaitThreadsEnded(blankThreads);   // like a write's, the blanking thread outlives the idle drive
     std::string problem;
     if (burn_drive_wrote_well(drive) == 0 || TakeQueuedProblem(problem) || burn_disc_get_status(drive) != BURN_DISC_BLANK)
         return error.Fail(STARBURN_EXCEPTION_WRITE, STARBURN_STATUS_WRITE_FAULT,
