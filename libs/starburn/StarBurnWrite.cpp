@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -359,6 +360,7 @@ struct ImageStream {
     std::unique_ptr<childprocess::StallWatch> watch;   // used on the fifo thread only
     childprocess::ChildStop stop;                       // requested by the write's own thread
     std::atomic<bool> stalled{false};
+    std::atomic<pid_t> reader{0};   // the thread of libburn's fifo, which reads the pipe
 };
 
 // Waits for the writer's next bytes under the stall rule; false once it has been killed.
@@ -376,6 +378,7 @@ bool AwaitImageBytes(ImageStream& stream) {
 
 int ReadImageStream(burn_source* source, unsigned char* buffer, int size) {
     auto* stream = static_cast<ImageStream*>(source->data);
+    stream->reader = gettid();
     // The stall clock runs only while the drive's side waits for bytes: a drive that paused
     // before asking again does not count against genisoimage.
     if (stream->watch) stream->watch->Progress();
@@ -495,12 +498,48 @@ void EndWriteWhenAsked(StarBurnGrabber& grabber, burn_drive* drive, ImageStream&
     stream.stop.Request();
 }
 
-// The write itself, on a prepared job: polls the drive until it is idle again.
+// The threads of this process, by kernel id.
+std::vector<std::string> ProcessThreads() {
+    std::vector<std::string> threads;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task", error))
+        threads.push_back(entry.path().filename().string());
+    std::sort(threads.begin(), threads.end());
+    return threads;
+}
+
+std::vector<std::string> ThreadsStartedSince(const std::vector<std::string>& before) {
+    std::vector<std::string> started;
+    std::vector<std::string> now = ProcessThreads();
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(started));
+    return started;
+}
+
+// libburn tells the drive idle before its worker thread has let go of the job: that thread still
+// frees its share of the options and queues a message. Freeing the job (or libburn, when the
+// module is unloaded) before it has ended frees what it is using.
+void AwaitThreadsEnded(const std::vector<std::string>& threads) {
+    constexpr int kMostWaits = 10 * 1000;   // 10 s in steps of 1 ms: a thread that hangs is not waited for
+    for (int wait = 0; wait < kMostWaits; ++wait) {
+        bool running = false;
+        for (const auto& id : threads) {
+            std::error_code error;
+            if (fs::exists("/proc/self/task/" + id, error)) running = true;
+        }
+        if (!running) return;
+        usleep(1000);
+    }
+}
+
+// The write itself, on a prepared job: polls the drive until it is idle again and libburn's
+// write thread has ended.
 bool WriteJobOut(WriteJob& job, StarBurnGrabber& grabber, ImageStream& stream, WriteReporter& reporter,
                  std::string& problem) {
     burn_drive* drive = grabber.drive;
     reporter.Begin();
+    std::vector<std::string> before = ProcessThreads();
     burn_disc_write(job.options, job.disc);
+    std::vector<std::string> writeThreads = ThreadsStartedSince(before);
     burn_progress progress{};
     burn_drive_status state;
     bool ended = false;
@@ -511,6 +550,10 @@ bool WriteJobOut(WriteJob& job, StarBurnGrabber& grabber, ImageStream& stream, W
         usleep(kPollMicroseconds);
         state = burn_drive_get_status(drive, &progress);
     }
+    // The fifo's thread may have started before the write thread was told apart; freeing the
+    // job ends it.
+    std::erase(writeThreads, std::to_string(stream.reader.load()));
+    AwaitThreadsEnded(writeThreads);
     // libburn can refuse a write and still say it wrote well: its queue tells.
     return burn_drive_wrote_well(drive) != 0 && !TakeQueuedProblem(problem);
 }
@@ -658,10 +701,13 @@ MODULE_EXPORT std::uint32_t StarBurn_CdvdBurnerGrabber_Blank(StarBurnGrabber* gr
         return error.Fail(STARBURN_EXCEPTION_NOT_READY, STARBURN_STATUS_NOT_READY, "no disc to blank");
     if (!burn_disc_erasable(drive))
         return error.Fail(STARBURN_EXCEPTION_UNSUPPORTED, STARBURN_STATUS_NOT_SUPPORTED, "the disc cannot be blanked");
+    std::vector<std::string> threadsBefore = ProcessThreads();
     burn_disc_erase(drive, mode == 0 ? 1 : 0);
+    std::vector<std::string> blankThreads = ThreadsStartedSince(threadsBefore);
     burn_progress progress{};
     while (burn_drive_get_status(drive, &progress) == BURN_DRIVE_SPAWNING) usleep(kPollMicroseconds / 10);
     while (burn_drive_get_status(drive, &progress) != BURN_DRIVE_IDLE) usleep(kPollMicroseconds);
+    AwaitThreadsEnded(blankThreads);   // like a write's, the blanking thread outlives the idle drive
     std::string problem;
     if (burn_drive_wrote_well(drive) == 0 || TakeQueuedProblem(problem) || burn_disc_get_status(drive) != BURN_DISC_BLANK)
         return error.Fail(STARBURN_EXCEPTION_WRITE, STARBURN_STATUS_WRITE_FAULT,

@@ -620,11 +620,20 @@ TEST_F(StarBurnLibburn, CancelEndsARunningWrite) {
     Events events;
     StarBurnGrabber* grabber = Grab("stdio:" + work_ + "/cancelled.iso", &events);
     ASSERT_NE(grabber, nullptr);
+    // The cancel comes once the write reports progress, or after a minute without any, and not
+    // at all once the write has ended on its own.
+    std::atomic<bool> writeEnded{false};
     std::thread canceller([&] {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         for (;;) {
+            if (writeEnded.load()) return;
             {
                 std::lock_guard lock(events.mutex);
                 if (!events.progress.empty()) break;
+            }
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "no progress reported";
+                break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -634,6 +643,7 @@ TEST_F(StarBurnLibburn, CancelEndsARunningWrite) {
                   STARBURN_OK);
     });
     EXPECT_EQ(Write(grabber, video, false), STARBURN_EXCEPTION_WRITE);
+    writeEnded = true;
     canceller.join();
     EXPECT_EQ(err_.status, STARBURN_STATUS_CANCELLED) << err_.text;
     sdk_.Api().StarBurn_CdvdBurnerGrabber_Destroy(&grabber);
