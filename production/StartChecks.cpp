@@ -58,6 +58,15 @@ bool BurnSourceUsable(const TRunParameters& P, TStepHost& Host) {
     return true;
 }
 
+// A run that burns the DVD folder it authors: the burn would refuse it in an output folder that
+// another user can change, so the run is told so now, before anything is converted.
+bool OutputBurnable(const TRunParameters& P, TStepHost& Host) {
+    const TBurnFolderProblem problem = CheckBurnOutputFolder(P.s_OutputFolder);
+    if (!problem.Refused()) return true;
+    Host.Inform(Text(problem.Message) + problem.Path);
+    return false;
+}
+
 }  // namespace
 
 TStartVerdict CheckRunStart(const TRunParameters& P, int Drive, TStepHost& Host) {
@@ -70,7 +79,9 @@ TStartVerdict CheckRunStart(const TRunParameters& P, int Drive, TStepHost& Host)
     if (!FoldersUsable(P, Host)) return TStartVerdict::Stay;
     if (P.Mode == TProductionMode::Convert) return TStartVerdict::Go;
     if (!FitsOrGoesOn(P, Host)) return TStartVerdict::Stay;
-    return CheckBurnerAndDisc(Drive, Host);
+    const TStartVerdict verdict = CheckBurnerAndDisc(Drive, Host);
+    if (verdict == TStartVerdict::Go && !OutputBurnable(P, Host)) return TStartVerdict::Stay;
+    return verdict;
 }
 
 TStartVerdict CheckBurnerAndDisc(int Drive, TStepHost& Host) {
