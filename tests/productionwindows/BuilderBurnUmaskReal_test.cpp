@@ -101,7 +101,7 @@ TEST_F(productionBuilderUmaskBurn, TheAuthoredFolderIsClosedToOthersAndBurned) {
         fs::remove(drive_["disc.iso"]);
         Run(output);
         EXPECT_EQ(LastLine(), "<<< Process finish -- " + output + "/DVD_DISC/VIDEO_TS");
-        EXPECT_EQ(ask_.Questions.size(), 0u);
+        EXPECT_EQ(ask_.Questions.size(), 0u) << (ask_.Questions.empty() ? String() : ask_.Questions[0].Text);
         ASSERT_TRUE(fs::exists(drive_["disc.iso"]));
         EXPECT_GT(fs::file_size(drive_["disc.iso"]), 0u);
         for (const char* folder : {"DVD_DISC", "DVD_DISC/VIDEO_TS", "DVD_DISC/VIDEO_TS/VIDEO_TS.IFO"})
