@@ -98,13 +98,14 @@ TBurnFolderProblem CheckBurnOutputFolder(const String& OutputFolder) {
         existing = existing.parent_path();
     const fs::path folder = fs::canonical(existing, ec);
     if (ec) return Problem(Language::kMsgBurnFolderNotPrivate, existing);
-    if (!AncestorSafe(folder, folder / "VIDEO_TS", TChildOwner::Us)) return Problem(Language::kMsgBurnFolderNotPrivate, folder);
+    if (!AncestorSafe(folder, folder / "VIDEO_TS", TChildOwner::Us))
+        return Problem(Language::kMsgBurnFolderNotPrivate, folder);
     return AncestorsProblem(folder);
 }
 
-void KeepFromOthers(const String& AuthoredFolder, TKeepDepth Depth) {
+void KeepFromOthers(const String& MadeFolder, TKeepDepth Depth) {
     std::error_code ec;
-    const fs::path top(Win32_LocalPath(AuthoredFolder));
+    const fs::path top(Win32_LocalPath(MadeFolder));
     auto close = [](const fs::path& Path) {
         struct stat st {};
         // Links keep their own mode; only what this user owns can be changed.
