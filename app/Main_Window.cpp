@@ -14,6 +14,7 @@
 #include "app/SetupSubtitle_Window.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
+#include "core/WorkAside.h"
 #include "discwindows/Device_Window.h"
 #include "menu/SetupImage_Window.h"
 #include "menu/SetupMenu_Window.h"
@@ -335,9 +336,17 @@ void TMainWindow::OpenHelp() {
         MessageDlg(Language::GetMessageText(Language::kMsgHelpFileMissing) + help, mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
+    // The opener is given a while to say it found no browser: the window goes on repainting
+    // meanwhile, and a second click waits for the first to be answered.
+    if (b_OpeningHelp) return;
+    b_OpeningHelp = true;
+    HWND owner = GetHandle();
+    std::intptr_t opened = 0;
+    WorkAside::Run([&opened, owner, &help] {
+        opened = reinterpret_cast<std::intptr_t>(ShellExecuteA(owner, "open", help.c_str(), "", nullptr, SW_SHOWNORMAL));
+    });
+    b_OpeningHelp = false;
     // Values up to 32 are the opener's failures: nothing will show the page.
-    const auto opened = reinterpret_cast<std::intptr_t>(ShellExecuteA(GetHandle(), "open", help.c_str(), "", nullptr,
-                                                                       SW_SHOWNORMAL));
     if (opened <= 32)
         MessageDlg(Language::GetMessageText(Language::kMsgNoBrowserForHelp) + help, mtInformation, TMsgDlgButtons{mbOK});
 }

@@ -76,6 +76,7 @@ private:
 
     String ResPath;
     bool b_FirstShowDone = false;
+    bool b_OpeningHelp = false;   // the desktop's opener is being waited for
     TPopupMenu* HelpPopupMenu = nullptr;
     TImage* ShownDescription = nullptr;
     // The file behind each language item ("Lang" + i), spelt as on disk: the caption alone

@@ -29,14 +29,18 @@ bool Within(const fs::path& Inner, const fs::path& Folder) {
     return true;
 }
 
+enum class TChildOwner { OnDisk, Us };
+
 // A folder above the VIDEO_TS folder: whoever may write in it may rename Child (the next level
 // down) and put a folder of their own in its place; a sticky folder (as /tmp) lets only the
-// child's owner do so.
-bool AncestorSafe(const fs::path& Ancestor, const fs::path& Child) {
+// child's owner do so. A child still to be made (Us) will be this user's.
+bool AncestorSafe(const fs::path& Ancestor, const fs::path& Child, TChildOwner Owner = TChildOwner::OnDisk) {
     struct stat st {}, child {};
-    if (::stat(Ancestor.c_str(), &st) != 0 || ::lstat(Child.c_str(), &child) != 0) return false;
+    if (::stat(Ancestor.c_str(), &st) != 0) return false;
+    if (Owner == TChildOwner::OnDisk && ::lstat(Child.c_str(), &child) != 0) return false;
     if (!OwnedByUs(st)) return false;
-    return !WritableByOthers(st) || ((st.st_mode & S_ISVTX) != 0 && OwnedByUs(child));
+    const bool childOurs = Owner == TChildOwner::Us || OwnedByUs(child);
+    return !WritableByOthers(st) || ((st.st_mode & S_ISVTX) != 0 && childOurs);
 }
 
 // Inside the VIDEO_TS folder even a sticky folder lets another user add a link of their own.
@@ -84,6 +88,33 @@ TBurnFolderProblem CheckBurnFolder(const String& Folder) {
     for (fs::recursive_directory_iterator it(video, ec), end; !ec && it != end; it.increment(ec))
         if (TBurnFolderProblem problem = EntryProblem(*it, video); problem.Refused()) return problem;
     return {};
+}
+
+TBurnFolderProblem CheckBurnOutputFolder(const String& OutputFolder) {
+    std::error_code ec;
+    // The output folder may still be missing: the run makes it, as its DVD folder, for this user.
+    fs::path existing = fs::absolute(fs::path(Win32_LocalPath(OutputFolder)), ec).lexically_normal();
+    while (!existing.empty() && existing.has_relative_path() && !fs::is_directory(existing, ec))
+        existing = existing.parent_path();
+    const fs::path folder = fs::canonical(existing, ec);
+    if (ec) return Problem(Language::kMsgBurnFolderNotPrivate, existing);
+    if (!AncestorSafe(folder, folder / "VIDEO_TS", TChildOwner::Us))
+        return Problem(Language::kMsgBurnFolderNotPrivate, folder);
+    return AncestorsProblem(folder);
+}
+
+void KeepFromOthers(const String& MadeFolder, TKeepDepth Depth) {
+    std::error_code ec;
+    const fs::path top(Win32_LocalPath(MadeFolder));
+    auto close = [](const fs::path& Path) {
+        struct stat st {};
+        // Links keep their own mode; only what this user owns can be changed.
+        if (::lstat(Path.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return;
+        if (WritableByOthers(st)) ::chmod(Path.c_str(), st.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
+    };
+    close(top);
+    if (Depth == TKeepDepth::Level) return;
+    for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) close(it->path());
 }
 
 String UnusableNameInFolder(const String& Folder) {

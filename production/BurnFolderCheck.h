@@ -19,6 +19,18 @@ struct TBurnFolderProblem {
 // folders above it.
 TBurnFolderProblem CheckBurnFolder(const String& Folder);
 
+// What refuses a DVD folder still to be authored inside OutputFolder (or made with it, when it
+// is missing): the output folder, or a folder above it, that another user can change. Told at a
+// run's start, in the words the burn would use.
+TBurnFolderProblem CheckBurnOutputFolder(const String& OutputFolder);
+
+enum class TKeepDepth { Level, Tree };
+
+// A folder the program made (Tree: and everything in it) loses group and other write (the umask
+// may have let them in): what is burned can then be changed by this user alone. Links are not
+// followed; what another user owns stays as it is.
+void KeepFromOthers(const String& MadeFolder, TKeepDepth Depth);
+
 // The first entry inside Folder whose name the disc image cannot carry (not UTF-8 text, or a
 // control character in it), as it is on disk; "" when there is none.
 String UnusableNameInFolder(const String& Folder);

@@ -8,6 +8,7 @@
 #include "disc/Starburn_control.h"
 #include "model/CustomClass.h"
 #include "platform/vcl/SysUtils.h"
+#include "production/BurnFolderCheck.h"
 #include "production/ClipConversion.h"
 #include "production/StartChecks.h"
 
@@ -64,8 +65,8 @@ void TProductionJob::Settle(TRunSettings& Settings) const {
 
 void TProductionJob::Prepare(TRunSettings Settings) {
     Settle(Settings);
-    if (!Settings.s_OutputFolder.empty() && !DirectoryExists(Settings.s_OutputFolder))
-        Pubfunction::CreateUserFolder(Settings.s_OutputFolder);
+    m_madeOutputFolder = !Settings.s_OutputFolder.empty() && !DirectoryExists(Settings.s_OutputFolder) &&
+                         Pubfunction::CreateUserFolder(Settings.s_OutputFolder);
     m_run.Start(RunParametersFor(Settings, ClipInfo));
     m_padding = false;
     InitBurner(m_host.MessageWindow());
@@ -104,6 +105,10 @@ TStepEnd TProductionJob::FinishDisc() {
     }
     // A Stop confirmed while the authoring went on to finish: the run ends before the burn.
     if (m_run.UserAborted()) return {kIdleUserAbort};
+    // Made with the umask's modes, the folders could be changed by the group: the burn would refuse
+    // them. Only what this run made is closed, never the user's folders above it.
+    if (m_madeOutputFolder) KeepFromOthers(m_run.Parameters.s_OutputFolder, TKeepDepth::Level);
+    KeepFromOthers(m_run.DvdDest(), TKeepDepth::Tree);
     return BurnDisc(m_run.DvdFolder());
 }
 

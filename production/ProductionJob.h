@@ -75,6 +75,8 @@ protected:
 private:
     // Whether the person chose at the start checks to go on without burning.
     bool m_skipBurn = false;
+    // Whether this run made the output folder (with the umask's mode): it is the program's to close.
+    bool m_madeOutputFolder = false;
     const TProductionMode m_mode;
     String m_workFolder;
     int m_drive = -1, m_speed = -1;

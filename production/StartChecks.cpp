@@ -58,6 +58,17 @@ bool BurnSourceUsable(const TRunParameters& P, TStepHost& Host) {
     return true;
 }
 
+// A run that burns the DVD folder it authors: the burn would refuse it in an output folder that
+// another user can change, so the run is told so now, before anything is converted. An output
+// folder these checks made (Made) is the program's: it loses what the umask let others do.
+bool OutputBurnable(const TRunParameters& P, bool Made, TStepHost& Host) {
+    if (Made) KeepFromOthers(P.s_OutputFolder, TKeepDepth::Level);
+    const TBurnFolderProblem problem = CheckBurnOutputFolder(P.s_OutputFolder);
+    if (!problem.Refused()) return true;
+    Host.Inform(Text(problem.Message) + problem.Path);
+    return false;
+}
+
 }  // namespace
 
 TStartVerdict CheckRunStart(const TRunParameters& P, int Drive, TStepHost& Host) {
@@ -67,10 +78,14 @@ TStartVerdict CheckRunStart(const TRunParameters& P, int Drive, TStepHost& Host)
         Host.Inform(Text(Language::kMsgNoFileToConvert));
         return TStartVerdict::Stay;
     }
+    // The output folder is made by the checks when it is missing.
+    const bool outputMade = !P.s_OutputFolder.empty() && !DirectoryExists(P.s_OutputFolder);
     if (!FoldersUsable(P, Host)) return TStartVerdict::Stay;
     if (P.Mode == TProductionMode::Convert) return TStartVerdict::Go;
     if (!FitsOrGoesOn(P, Host)) return TStartVerdict::Stay;
-    return CheckBurnerAndDisc(Drive, Host);
+    const TStartVerdict verdict = CheckBurnerAndDisc(Drive, Host);
+    if (verdict == TStartVerdict::Go && !OutputBurnable(P, outputMade, Host)) return TStartVerdict::Stay;
+    return verdict;
 }
 
 TStartVerdict CheckBurnerAndDisc(int Drive, TStepHost& Host) {

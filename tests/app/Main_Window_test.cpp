@@ -5,17 +5,21 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "model/CustomClass.h"
 #include "core/Language.h"
 #include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
 #include "app/SetupDVDFile_Window.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win32/Windows.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -208,6 +212,35 @@ TEST_F(MainWindowTest, HelpWithoutABrowserSaysSoNamingTheFile) {
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].Text, "No web browser could be started to show the help file: " + ExePath + HelpFileName);
     }
+}
+
+// While the opener is waited for, the window's thread goes on with its messages: a timer on it
+// ticks, and a second click on Help then opens nothing more.
+TEST_F(MainWindowTest, HelpKeepsTheWindowsMessagesFlowingWhileTheOpenerAnswers) {
+    std::atomic<int> opened{0};
+    Win32_SetOpener([&](const std::string&) {
+        ++opened;
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        return true;
+    });
+    testing_vcl::TScriptedInteraction ask;
+    testing_vcl::TInstallInteraction installed(ask);
+    Create();
+    fs::create_directories(dir["Help"]);
+    fs::copy_file(fs::path(TEST_PEER_DIR) / HelpFileName, dir[HelpFileName]);
+    ASSERT_TRUE(window->BuildHelpMenu());
+    int ticks = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(20);
+    timer.OnTimer = [&](TObject*) {
+        if (++ticks == 3) window->HelpMenuItemClick(Item("Help"));
+    };
+    window->HelpMenuItemClick(Item("Help"));
+    timer.SetEnabled(false);
+    Win32_SetOpener(nullptr);
+    EXPECT_GE(ticks, 10);
+    EXPECT_EQ(opened.load(), 1);
+    EXPECT_TRUE(ask.Of(testing_vcl::TQuestionKind::MessageBox).empty());
 }
 
 // The shipped document covers what a new user meets: the four modes and the settings.
