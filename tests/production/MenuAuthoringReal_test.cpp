@@ -1,7 +1,7 @@
 // The menu and authoring pieces end to end with the real parts: menu pictures and masks, the
 // real menu encode, spumux with those masks, author.xml and dvdauthor; the folder is read back
 // with libdvdread (titles, chapters, aspect and the buttons of every menu). The disc stays in
-// build/e2e/builder/pieces/ for a person or a player to open.
+// build/e2e/builder/pieces/<test>/ for a person or a player to open.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -128,7 +128,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(modules.Bound()) << "the media and authoring modules beside the test program";
         std::error_code ec;
-        root = fs::weakly_canonical(fs::path(TEST_PEER_DIR) / "../../e2e/builder/pieces").string();
+        // A folder of each test's own: ctest runs the tests of this file side by side.
+        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::weakly_canonical(fs::path(TEST_PEER_DIR) / "../../e2e/builder/pieces" / test).string();
         fs::remove_all(root, ec);
         ASSERT_TRUE(fs::create_directories(root + "/Temp"));
         ASSERT_TRUE(fs::create_directories(root + "/program/RES"));
