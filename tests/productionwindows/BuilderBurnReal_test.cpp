@@ -31,6 +31,7 @@
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/Shell.h"
 #include "tests/support/StepsJob.h"
+#include "tests/support/KeptRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -40,6 +41,8 @@ namespace fs = std::filesystem;
 TEST(productionBuilderBurn, ARunBurnsItsFolderToAFileDrive) {
     if (!testing_vcl::ProgramsThere("ffmpeg dvdauthor genisoimage")) GTEST_SKIP();
     testing_vcl::TTempFolder src("builder burn src"), out("builder burn out"), drive("builder burn drive");
+    // A program folder of the test's own: its work folder is not another test program's.
+    testing_vcl::TKeptRun program(src.Path(), "builder burn");
     const std::string clip = src["clip.mp4"];
     ASSERT_TRUE(testing_vcl::MakeClipFile(clip, 2));
     const std::string image = drive["disc.iso"];

@@ -17,6 +17,7 @@
 #include "model/CustomClass.h"
 #include "productionwindows/Builder_Window.h"
 #include "tests/support/ScriptedInteraction.h"
+#include "tests/support/KeptRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -86,6 +87,8 @@ protected:
     bool masked_ = false;
     mode_t oldMask_ = 022;
     testing_vcl::TTempFolder src_{"umask burn src"}, out_{"umask burn out"}, drive_{"umask burn drive"};
+    // A program folder of the test's own: its work folder is not another test program's.
+    testing_vcl::TKeptRun program_{src_.Path(), "umask burn"};
     testing_vcl::TScriptedInteraction ask_;
     testing_vcl::TInstallInteraction installed_{ask_};
     std::unique_ptr<TBuilderWindow> window_;

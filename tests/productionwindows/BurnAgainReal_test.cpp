@@ -23,6 +23,7 @@
 #include "tests/support/DvdRead.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/Shell.h"
+#include "tests/support/KeptRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -54,6 +55,8 @@ protected:
     static String LastLine(TStrings* Log) { return Log->Count() > 0 ? Log->Strings(Log->Count() - 1) : String(); }
 
     testing_vcl::TTempFolder work_{"burn again"};
+    // A program folder of the test's own: its work folder is not another test program's.
+    testing_vcl::TKeptRun program_{work_.Path(), "burn again"};
     std::string image_ = work_["disc.iso"];
     testing_vcl::TFileDrive drive_{image_};
     testing_vcl::TScriptedInteraction ask_;
