@@ -29,10 +29,10 @@ bool MixWithoutClipping(SwrContext* resampler) {
 
 }  // namespace
 
-AudioFeed::AudioFeed(std::unique_ptr<SourceReader> reader, double startSec, bool seek)
+AudioFeed::AudioFeed(std::unique_ptr<SourceReader> reader, double startSec)
     : reader_(std::move(reader)), startSec_(startSec) {
     fifo_ = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, 4096);
-    if (reader_ && seek) reader_->SeekTo(startSec_);
+    if (reader_) reader_->SeekTo(startSec_);
 }
 
 AudioFeed::~AudioFeed() {

@@ -19,9 +19,8 @@ namespace corvane {
 
 class AudioFeed {
 public:
-    // reader null: silence throughout. seek false: the reader is read from where it is (the
-    // file's start), the sound before the start second left out.
-    AudioFeed(std::unique_ptr<SourceReader> reader, double startSec, bool seek = true);
+    // reader null: silence throughout.
+    AudioFeed(std::unique_ptr<SourceReader> reader, double startSec);
     ~AudioFeed();
     AudioFeed(const AudioFeed&) = delete;
     AudioFeed& operator=(const AudioFeed&) = delete;
