@@ -113,21 +113,15 @@ long long CountedFile::ShownSize() const {
 int CountedFile::ReadPacket(void* opaque, std::uint8_t* data, int size) {
     auto* file = static_cast<CountedFile*>(opaque);
     if (file->limit_ >= 0 && file->tally_.bytes >= file->limit_) return AVERROR_EOF;
-    if (const long long delay = ReadDelayUs()) ::usleep(static_cast<useconds_t>(delay));
     // A read stops where its stretch ends, so the rest comes from the next one.
     long long left = -1;
     const long long at = file->InFile(file->shown_, left);
     const long long wanted = left >= 0 ? std::min<long long>(size, left) : size;
     if (wanted <= 0) return AVERROR_EOF;
-    ssize_t got;
-    do {
-        got = ::pread(file->fd_, data, static_cast<size_t>(wanted), static_cast<off_t>(at));
-    } while (got < 0 && errno == EINTR);
+    const long long got = file->ReadAt(at, data, wanted);
     if (got < 0) return AVERROR(errno);
     if (got == 0) return AVERROR_EOF;
     file->shown_ += got;
-    file->tally_.bytes += got;
-    g_bytesRead += got;
     return static_cast<int>(got);
 }
 
