@@ -15,7 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "libs/corvane/CorvaneDLL.h"
+#include "bench/corvane/bench_binding.h"
 
 #define RUNS 3
 
@@ -30,12 +30,6 @@ struct Measure {
     double peakMb;
     int ok;
 };
-
-static double Now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
 
 /* The conversion as the program asks for it: 16:9, the picture filling the frame. */
 static int Ours(const char* module_path, const char* file, const char* output) {

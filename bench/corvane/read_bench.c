@@ -4,36 +4,23 @@
  *   read_bench MODULE WORKDIR FILE...
  * FFmpeg's programs say what they read at their verbose level ("Statistics: N bytes read"). */
 #define _POSIX_C_SOURCE 200809L
-#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <time.h>
 
-#include "libs/corvane/CorvaneDLL.h"
+#include "bench/corvane/bench_binding.h"
 
-static X_GetFileinfo_GetPic_fn info;
-static X_Get_Frame_fn frame;
-static X_GetFrame_Init_fn init;
-static X_Set_NextFrame_Time_fn next_time;
-static X_GetFrame_UnInit_fn uninit;
-static X_GetReadTally_fn tally;
+static struct Grabber g;
 
 struct Cost {
     double mb;
     double ms;
 };
 
-static double Now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
-
 static long long BytesRead(void) {
     int64_t bytes = 0;
-    tally(&bytes, NULL);
+    g.tally(&bytes, NULL);
     return (long long)bytes;
 }
 
@@ -63,7 +50,7 @@ static struct Cost OursInfo(const char* file, int32_t* words) {
     int32_t second = 0;
     long long before = BytesRead();
     double start = Now();
-    if (info(file, 10, words) != 0 || frame(words[3], words[4], "2.bmp", &pixels, &second) != 0) {
+    if (g.info(file, 10, words) != 0 || g.frame(words[3], words[4], "2.bmp", &pixels, &second) != 0) {
         fprintf(stderr, "information failed for %s\n", file);
         exit(1);
     }
@@ -79,38 +66,30 @@ static struct Cost OursPicture(const char* file, int at) {
     int32_t second = 0;
     long long before;
     double start;
-    init(NULL, 2, file, "", "0");
-    frame(64, 48, NULL, &pixels, &second);
+    g.init(NULL, 2, file, "", "0");
+    g.frame(64, 48, NULL, &pixels, &second);
     before = BytesRead();
     start = Now();
-    next_time(at);
-    if (frame(720, 576, NULL, &pixels, &second) != 0) fprintf(stderr, "no picture at %d s of %s\n", at, file);
+    g.next_time(at);
+    if (g.frame(720, 576, NULL, &pixels, &second) != 0) fprintf(stderr, "no picture at %d s of %s\n", at, file);
     cost.ms = (Now() - start) * 1000;
     cost.mb = (double)(BytesRead() - before) / (1 << 20);
-    uninit();
+    g.uninit();
     return cost;
 }
 
 int main(int argc, char** argv) {
-    void* module;
     int i;
     char command[4096];
     if (argc < 4) {
         fprintf(stderr, "usage: read_bench MODULE WORKDIR FILE...\n");
         return 2;
     }
-    module = dlopen(argv[1], RTLD_NOW);
-    if (!module) {
-        fprintf(stderr, "%s\n", dlerror());
+    if (!BindGrabber(argv[1], &g)) return 1;
+    if (!g.tally) {
+        fprintf(stderr, "%s keeps no read tally\n", argv[1]);
         return 1;
     }
-    info = (X_GetFileinfo_GetPic_fn)dlsym(module, "X_GetFileinfo_GetPic");
-    frame = (X_Get_Frame_fn)dlsym(module, "X_Get_Frame");
-    init = (X_GetFrame_Init_fn)dlsym(module, "X_GetFrame_Init");
-    next_time = (X_Set_NextFrame_Time_fn)dlsym(module, "X_Set_NextFrame_Time");
-    uninit = (X_GetFrame_UnInit_fn)dlsym(module, "X_GetFrame_UnInit");
-    tally = (X_GetReadTally_fn)dlsym(module, "X_GetReadTally");
-    if (!info || !frame || !init || !next_time || !uninit || !tally) return 1;
 
     printf("| file | size | length | information + first picture: ours | ffprobe | picture at the middle: ours | ffmpeg -ss -frames:v 1 |\n");
     printf("|---|---|---|---|---|---|---|\n");
@@ -134,6 +113,6 @@ int main(int argc, char** argv) {
                ours_picture.mb, ours_picture.ms, grab.mb, grab.ms);
         fflush(stdout);
     }
-    dlclose(module);
+    dlclose(g.module);
     return 0;
 }
