@@ -6,6 +6,8 @@
 #include "platform/win32/Windows.h"
 #include "tests/support/DvdAuthoring.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,29 @@ public:
 private:
     HMODULE module_;
     StarBurnApi api_;
+};
+
+// A suite of the module's own tests: a work folder of the suite's own, where the module's work
+// folders land too, apart from other programs'; one authored DVD folder in it; and the module
+// bound and started before each test. Suite names its folder by its kFolderPrefix.
+template <class Suite>
+class TDvdFolderSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        work_ = MakeTempFolder(Suite::kFolderPrefix);
+        setenv("TMPDIR", work_.c_str(), 1);
+        dvd_ = MakeDvdFolder(work_);
+    }
+    static void TearDownTestSuite() { RemoveAll(work_); }
+
+    void SetUp() override {
+        ASSERT_TRUE(sdk_.Bound());
+        ASSERT_EQ(sdk_.Api().StarBurn_UpStartEx(), STARBURN_OK);
+        ASSERT_FALSE(dvd_.empty()) << "ffmpeg or dvdauthor failed";
+    }
+
+    static inline std::string work_, dvd_;
+    LoadedStarBurn sdk_;
 };
 
 }  // namespace starburn_test

@@ -20,20 +20,11 @@ namespace {
 
 const std::string kSecret = "PRIVATE-BYTES-NOBODY-ELSE-MAY-READ";
 
-class StarBurnSwap : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        work_ = MakeTempFolder("starburn-swap");
-        setenv("TMPDIR", work_.c_str(), 1);
-        dvd_ = MakeDvdFolder(work_);
-    }
-    static void TearDownTestSuite() { RemoveAll(work_); }
+class StarBurnSwap : public TDvdFolderSuite<StarBurnSwap> {
+public:
+    static constexpr const char* kFolderPrefix = "starburn-swap";
 
-    void SetUp() override {
-        ASSERT_TRUE(sdk_.Bound());
-        ASSERT_EQ(sdk_.Api().StarBurn_UpStartEx(), STARBURN_OK);
-        ASSERT_FALSE(dvd_.empty()) << "ffmpeg or dvdauthor failed";
-    }
+protected:
 
     // Checks Folder (the image sized), lets Between happen, then streams the image onto a file
     // drive; the burn's result, with the drive's bytes in Disc.
@@ -65,8 +56,6 @@ protected:
         return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
     }
 
-    static inline std::string work_, dvd_;
-    LoadedStarBurn sdk_;
     char text_[STARBURN_TEXT_SIZE] = {};
     std::uint32_t status_ = 0;
     StarBurnCdbFailure cdb_{};

@@ -44,21 +44,11 @@ void CountDevice(std::uint32_t code, void* context, void*, void*) {
     if (code == STARBURN_CN_DEVICE_FOUND) ++*static_cast<int*>(context);
 }
 
-class StarBurnLibburn : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        work_ = MakeTempFolder("starburn-test");
-        // The module's own work folders land here too, apart from other programs'.
-        setenv("TMPDIR", work_.c_str(), 1);
-        dvd_ = MakeDvdFolder(work_);
-    }
-    static void TearDownTestSuite() { RemoveAll(work_); }
+class StarBurnLibburn : public TDvdFolderSuite<StarBurnLibburn> {
+public:
+    static constexpr const char* kFolderPrefix = "starburn-test";
 
-    void SetUp() override {
-        ASSERT_TRUE(sdk_.Bound());
-        ASSERT_EQ(sdk_.Api().StarBurn_UpStartEx(), STARBURN_OK);
-        ASSERT_FALSE(dvd_.empty()) << "ffmpeg or dvdauthor failed";
-    }
+protected:
 
     StarBurnGrabber* Grab(const std::string& name, Events* events = nullptr) {
         StarBurnGrabber* grabber = nullptr;
@@ -121,8 +111,6 @@ protected:
         std::memcpy(&blocks, track + 20, 4);
         return blocks;
     }
-    static inline std::string work_, dvd_;
-    LoadedStarBurn sdk_;
     ErrorRecord err_;
 };
 
