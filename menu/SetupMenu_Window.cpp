@@ -1,9 +1,9 @@
-// The menu designer's window: its controls and their handlers, the two flows' set-up, disc type
-// and aspect, the popups' commands, and the hand-over to the production windows. The designer's
-// other roles live beside it: views and rebuild (SetupMenu_WindowViews), button placement
-// (SetupMenu_WindowPlacement), backgrounds, music and labels (SetupMenu_WindowBackgrounds),
-// chapter menus (SetupMenu_WindowChapters) and the Compiler flow's VOB intake
-// (SetupMenu_WindowIntake).
+// The menu designer's window: its controls and the roles that own their handlers, the two flows'
+// set-up, disc type and aspect, the popups' commands, and the hand-over to the production
+// windows. The designer's other roles are classes of their own beside it: views and rebuild
+// (SetupMenu_WindowViews), button placement (SetupMenu_WindowPlacement), backgrounds, music and
+// labels (SetupMenu_WindowBackgrounds), chapter menus (SetupMenu_WindowChapters) and the Compiler
+// flow's VOB intake (SetupMenu_WindowIntake).
 #include "menu/SetupMenu_Window.h"
 
 #include <algorithm>
@@ -16,8 +16,14 @@
 #include "forms/Option_Window.h"
 #include "forms/Progress_Window.h"
 #include "forms/ResPictures.h"
+#include "forms/FileChoice.h"
 #include "forms/WindowChain.h"
 #include "menu/SetupImage_Window.h"
+#include "menu/SetupMenu_WindowBackgrounds.h"
+#include "menu/SetupMenu_WindowChapters.h"
+#include "menu/SetupMenu_WindowIntake.h"
+#include "menu/SetupMenu_WindowPlacement.h"
+#include "menu/SetupMenu_WindowViews.h"
 #include "menu/SetupText_Window.h"
 #include "model/CustomClass.h"
 #include "model/DiscSize.h"
@@ -49,28 +55,28 @@ TSetupMenuWindow::TSetupMenuWindow(TComponent* AOwner) : TForm(AOwner) {
     SetClientWidth(kWidth);
     SetClientHeight(kHeight);
     GetFont()->SetName("Tahoma");
-    m_grabber = std::make_unique<TFrameGrabberClient>();
     CreateSkin();
     CreateControls();
     CreateDialogAndTimer();
+    CreateRoles();
     InstallHandlers();
     StartBackImage();
     ShowFirstBackground();
     ShowStartDisc();
-    ShowMusicLabel(s_BackgroundMusicFile);
+    Backgrounds().ShowMusicLabel(s_BackgroundMusicFile);
 }
 
 TSetupMenuWindow::~TSetupMenuWindow() {
     if (SetupMenuWindow == this) SetupMenuWindow = nullptr;
     // The grabber's last wait pumps messages: it ends while every control still stands.
-    m_grabber.reset();
+    m_chapters.reset();
     // Tiles, buttons and labels belong to the clips and the title menu: none may outlive the
     // panels that show them.
     for (TClipInfo* clip : ClipInfo) {
         if (clip->MenuTile != nullptr) clip->MenuTile->SetParent(nullptr);
         if (clip->TitleButton != nullptr) clip->TitleButton->SetParent(nullptr);
         if (clip->ChapterMenu == nullptr) continue;
-        HideChapterMenu(clip->ChapterMenu);
+        Views().HideChapterMenu(clip->ChapterMenu);
         for (TLabel* label : clip->ChapterMenu->Labels) label->SetParent(nullptr);
     }
     for (TLabel* label : TitleMenuLabel) label->SetParent(nullptr);
@@ -163,41 +169,50 @@ void TSetupMenuWindow::CreateDialogAndTimer() {
     Timer_CreateMenu->SetInterval(kRebuildDelayMs);
 }
 
+void TSetupMenuWindow::CreateRoles() {
+    m_views = std::make_unique<TSetupMenuViews>(*this);
+    m_placement = std::make_unique<TSetupMenuPlacement>(*this);
+    m_backgrounds = std::make_unique<TSetupMenuBackgrounds>(*this);
+    m_chapters = std::make_unique<TSetupMenuChapters>(*this);
+    m_intake = std::make_unique<TSetupMenuIntake>(*this);
+}
+
 void TSetupMenuWindow::InstallHandlers() {
     OnShow = [this](TObject* s) { FormShow(s); };
     OnCloseQuery = [this](TObject*, bool& CanClose) { CanClose = b_CanClose; };
-    OnClose = [this](TObject*, TCloseAction&) { UnloadFrameLibrary(); };
-    m_grabber->OnTimeOut = [this] { m_grabberTimedOut = true; };
+    OnClose = [this](TObject*, TCloseAction&) { Chapters().UnloadFrameLibrary(); };
     Timer_CreateMenu->OnTimer = [this](TObject* s) { Timer_CreateMenuTimer(s); };
-    PaintBox_Safe->OnPaint = [this](TObject* s) { PaintSafeFrame(s); };
-    PaintBox_Safe->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { PreviewMouseUp(b, x, y); };
-    WireDrag(BackImage);
-    WireThumb(suiImageButton_InfoBar, true);
-    WireThumb(suiImageButton_MaterialBar, false);
-    suiImageButton_TitleMenu->OnClick = [this](TObject*) { TitleMenuTabClick(); };
-    suiImageButton_ChapterMenu->OnClick = [this](TObject*) { ChapterMenuTabClick(); };
-    suiImageButton_Text->OnClick = [this](TObject*) { AddTextLabel(0, 0); };
-    suiImageButton_AddMusic->OnClick = [this](TObject*) { AddMusicClick(); };
-    suiImageButton_RemoveMusic->OnClick = [this](TObject*) { RemoveMusicClick(); };
-    suiImageButton_Up->OnClick = [this](TObject*) {
-        if (!b_Busy) AddSelectedClipToTitleMenu();
+    PaintBox_Safe->OnPaint = [this](TObject* s) { Placement().PaintSafeFrame(s); };
+    PaintBox_Safe->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        Backgrounds().PreviewMouseUp(b, x, y);
     };
-    suiImageButton_DisplaySubMenu->OnClick = [this](TObject*) { DisplaySubMenu(); };
-    suiImageButton_DeleteChapter->OnClick = [this](TObject*) { DeleteChapter(); };
-    suiImageButton_AddImage->OnClick = [this](TObject*) { AddImageClick(); };
+    Placement().WireDrag(BackImage);
+    Views().WireThumb(suiImageButton_InfoBar, true);
+    Views().WireThumb(suiImageButton_MaterialBar, false);
+    suiImageButton_TitleMenu->OnClick = [this](TObject*) { Views().TitleMenuTabClick(); };
+    suiImageButton_ChapterMenu->OnClick = [this](TObject*) { Views().ChapterMenuTabClick(); };
+    suiImageButton_Text->OnClick = [this](TObject*) { Backgrounds().AddTextLabel(0, 0); };
+    suiImageButton_AddMusic->OnClick = [this](TObject*) { Backgrounds().AddMusicClick(); };
+    suiImageButton_RemoveMusic->OnClick = [this](TObject*) { Backgrounds().RemoveMusicClick(); };
+    suiImageButton_Up->OnClick = [this](TObject*) {
+        if (!b_Busy) Views().AddSelectedClipToTitleMenu();
+    };
+    suiImageButton_DisplaySubMenu->OnClick = [this](TObject*) { Chapters().DisplaySubMenu(); };
+    suiImageButton_DeleteChapter->OnClick = [this](TObject*) { Chapters().DeleteChapter(); };
+    suiImageButton_AddImage->OnClick = [this](TObject*) { Backgrounds().AddImageClick(); };
     suiImageButton_4_3->OnClick = [this](TObject*) {
         if (!b_Busy) SetAspect16x9();
     };
     suiImageButton_16_9->OnClick = [this](TObject*) {
         if (!b_Busy) SetAspect4x3();
     };
-    suiCheckBox_AddDVDMenu->OnClick = [this](TObject*) { AddDVDMenuClick(); };
+    suiCheckBox_AddDVDMenu->OnClick = [this](TObject*) { Views().AddDVDMenuClick(); };
     suiImageButton_DVD5->OnClick = [this](TObject*) { SelectDVD9(); };
     suiImageButton_DVD9->OnClick = [this](TObject*) { SelectDVD5(); };
-    suiImageButton_AddFile->OnClick = [this](TObject*) { AddFiles(); };
-    suiImageButton_RemoveFile->OnClick = [this](TObject*) { RemoveSelectedClip(); };
-    suiImageButton_Left->OnClick = [this](TObject*) { MoveSelectedClip(-1); };
-    suiImageButton_Right->OnClick = [this](TObject*) { MoveSelectedClip(1); };
+    suiImageButton_AddFile->OnClick = [this](TObject*) { Intake().AddFiles(); };
+    suiImageButton_RemoveFile->OnClick = [this](TObject*) { Views().RemoveSelectedClip(); };
+    suiImageButton_Left->OnClick = [this](TObject*) { Views().MoveSelectedClip(-1); };
+    suiImageButton_Right->OnClick = [this](TObject*) { Views().MoveSelectedClip(1); };
     suiImageButton_Option->OnClick = [this](TObject*) { OptionClick(); };
     suiImageButton_Clip->OnClick = [this](TObject*) { ClipBack(); };
     suiImageButton_Burn->OnClick = [this](TObject*) { Next(); };
@@ -211,14 +226,14 @@ void TSetupMenuWindow::StartBackImage() {
     TitleMenu.i_TitleBackX = 0;
     TitleMenu.i_TitleBackY = 1000;
     SetBackCells(nullptr);
-    PlaceBackImage(suiCheckBox_AddDVDMenu->GetChecked());
+    Placement().PlaceBackImage(suiCheckBox_AddDVDMenu->GetChecked());
 }
 
 void TSetupMenuWindow::ShowFirstBackground() {
-    LoadBackgroundList();
+    Backgrounds().LoadBackgroundList();
     if (BackgroundList.empty()) return;
     s_BackgroundSrcFile = BackgroundList.front()->FileName;
-    ShowBackground(s_BackgroundSrcFile);
+    Backgrounds().ShowBackground(s_BackgroundSrcFile);
 }
 
 void TSetupMenuWindow::ShowStartDisc() {
@@ -230,6 +245,64 @@ void TSetupMenuWindow::ShowStartDisc() {
     suiImageButton_16_9->SetVisible(false);
     i_DVDType = 0;
     SetDiscSizeBar(0);
+}
+
+// ---- showing and the rebuild ---------------------------------------------------------------------
+
+void TSetupMenuWindow::FormShow(TObject*) {
+    b_Busy = false;
+    b_CanClose = false;
+    b_AddingFiles = false;
+    Timer_CreateMenu->SetEnabled(true);
+}
+
+void TSetupMenuWindow::Timer_CreateMenuTimer(TObject*) { Views().RebuildAfterShow(); }
+
+void TSetupMenuWindow::RebuildMenus() { Views().RebuildMenus(); }
+
+void TSetupMenuWindow::CreateClipItem(TClipInfo* Clip) { Views().CreateClipItem(Clip); }
+
+void TSetupMenuWindow::ArrangeClipItems() { Views().ArrangeClipItems(); }
+
+TFrameGrabberClient* TSetupMenuWindow::Grabber() { return Chapters().Grabber(); }
+
+// ---- state the roles share ----------------------------------------------------------------------
+
+void TSetupMenuWindow::SetBackCells(TSubChapter* Menu) {
+    b_BackCellsSet = true;
+    m_backMenu = Menu;
+    m_backMenuLife = Menu != nullptr ? Menu->Life() : nullptr;
+}
+
+int* TSetupMenuWindow::BackXCell() const {
+    if (!b_BackCellsSet) return nullptr;
+    return m_backMenuLife != nullptr ? &m_backMenu->i_BackX : const_cast<int*>(&TitleMenu.i_TitleBackX);
+}
+
+int* TSetupMenuWindow::BackYCell() const {
+    if (!b_BackCellsSet) return nullptr;
+    return m_backMenuLife != nullptr ? &m_backMenu->i_BackY : const_cast<int*>(&TitleMenu.i_TitleBackY);
+}
+
+TClipInfo* TSetupMenuWindow::SelectedClip() const { return SelectedClipItem == nullptr ? nullptr : SelectedClipItem->Clip; }
+
+TSubChapter* TSetupMenuWindow::ShownChapterMenu() const {
+    TClipInfo* clip = SelectedClip();
+    return b_ChapterView && clip != nullptr ? clip->ChapterMenu : nullptr;
+}
+
+bool TSetupMenuWindow::OpenProgress(int Max, int Message) {
+    if (ProgressWindow != nullptr) return false;
+    ProgressWindow = new TProgressWindow(nullptr);
+    ProgressWindow->Start(Max, Message);
+    return true;
+}
+
+void TSetupMenuWindow::CloseProgress() {
+    if (ProgressWindow == nullptr) return;
+    ProgressWindow->Close();
+    delete ProgressWindow;
+    ProgressWindow = nullptr;
 }
 
 // ---- language -----------------------------------------------------------------------------------
@@ -260,7 +333,7 @@ void TSetupMenuWindow::OptionClick() {
 
 void TSetupMenuWindow::SetupForBuilder() {
     if (ClipInfo.empty()) TitleMenu.ResetBackButton();
-    UpdateChapterCommands(nullptr);
+    Views().UpdateChapterCommands(nullptr);
     b_BuilderFlow = true;
     for (auto* b : {suiImageButton_4_3, suiImageButton_16_9, suiImageButton_DVD5, suiImageButton_DVD9}) b->SetEnabled(false);
     for (auto* b : {suiImageButton_AddFile, suiImageButton_RemoveFile, suiImageButton_Option, suiImageButton_Left,
@@ -271,7 +344,7 @@ void TSetupMenuWindow::SetupForBuilder() {
 
 void TSetupMenuWindow::SetupForCompiler() {
     if (ClipInfo.empty()) TitleMenu.ResetBackButton();
-    UpdateChapterCommands(nullptr);
+    Views().UpdateChapterCommands(nullptr);
     if (b_DVD5) SelectDVD5(); else SelectDVD9();
     if (b_4_3) SetAspect4x3(); else SetAspect16x9();
     b_BuilderFlow = false;
@@ -334,15 +407,15 @@ void TSetupMenuWindow::SetAspect(TMenuAspect To) {
             ShiftChapterBack(*clip->ChapterMenu, from, To, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight, d);
     Panel_MenuPreview->SetTop(MenuLayout::PreviewTop(To));
     Panel_MenuPreview->SetHeight(MenuLayout::PreviewHeight(To));
-    ClampAllToPreview();
-    PlaceBackImage(BackImage->GetVisible());
+    Placement().ClampAllToPreview();
+    Placement().PlaceBackImage(BackImage->GetVisible());
 }
 
 // ---- hand-over and leaving ----------------------------------------------------------------------
 
 bool TSetupMenuWindow::Next() {
     if (ProgressWindow != nullptr || b_AddingFiles || b_Busy || Timer_CreateMenu->GetEnabled()) return false;
-    UnloadFrameLibrary();
+    Chapters().UnloadFrameLibrary();
     const bool anyButton = std::any_of(ClipInfo.begin(), ClipInfo.end(), [](TClipInfo* c) { return c->TitleButton != nullptr; });
     TitleMenu.b_RootMenuWanted = suiCheckBox_AddDVDMenu->GetChecked();
     TitleMenu.DecideHandOver(anyButton);
@@ -373,6 +446,8 @@ void TSetupMenuWindow::WriteAspect() {
         if (window != nullptr) window->i_Aspect = TitleMenu.i_Aspect;
 }
 
+bool TSetupMenuWindow::CheckVideoStandards() { return ::CheckVideoStandards(ClipInfo); }
+
 void TSetupMenuWindow::ClipBack() {
     if (b_Busy || Timer_CreateMenu->GetEnabled()) return;
     b_CanClose = true;
@@ -385,7 +460,7 @@ void TSetupMenuWindow::CloseDiscardingProject() {
     SelectedTitleButton = nullptr;
     SelectedChapterButton = nullptr;
     PopupLabel = nullptr;
-    ShowTitleMenu();
+    Views().ShowTitleMenu();
     for (TClipInfo* clip : ClipInfo)
         if (clip->MenuTile != nullptr) clip->MenuTile->SetParent(nullptr);
     // The editor lets go of its selection before the clips go, and closes behind this window.
@@ -439,17 +514,17 @@ void TSetupMenuWindow::PopupItemClick(TPopupKind Kind, const String& Name) {
     switch (Kind) {
     case pkClip:
         if (b_Busy) return;
-        if (Name == "Add") AddSelectedClipToTitleMenu();
-        else if (Name == "Remove") RemoveTitleButton(SelectedClip());
+        if (Name == "Add") Views().AddSelectedClipToTitleMenu();
+        else if (Name == "Remove") Views().RemoveTitleButton(SelectedClip());
         return;
     case pkTitleButton:
         if (b_Busy || SelectedTitleButton == nullptr) return;
         if (Name == "Image") {
             if (SetupImageWindow != nullptr) SetupImageWindow->EditTitleButton(SelectedTitleButton);
         } else if (Name == "Chapter") {
-            if (suiImageButton_DisplaySubMenu->GetEnabled()) DisplaySubMenu();
+            if (suiImageButton_DisplaySubMenu->GetEnabled()) Chapters().DisplaySubMenu();
         } else if (Name == "Remove") {
-            RemoveTitleButton(SelectedTitleButton->Clip);
+            Views().RemoveTitleButton(SelectedTitleButton->Clip);
         } else if (Name == "LockRatio") {
             SelectedTitleButton->b_LockRatio = !SelectedTitleButton->b_LockRatio;
             TClipInfo* clip = SelectedTitleButton->Clip;
@@ -465,12 +540,12 @@ void TSetupMenuWindow::PopupItemClick(TPopupKind Kind, const String& Name) {
         }
         return;
     case pkPreview:
-        if (Name == "Add") AddTextLabel(PreviewPopupPoint.x, PreviewPopupPoint.y);
-        else if (Name == "Clear") ClearShownLabels();
+        if (Name == "Add") Backgrounds().AddTextLabel(PreviewPopupPoint.x, PreviewPopupPoint.y);
+        else if (Name == "Clear") Backgrounds().ClearShownLabels();
         return;
     case pkText:
         if (Name == "Setup" && PopupLabel != nullptr && SetupTextWindow != nullptr) SetupTextWindow->EditLabel(PopupLabel);
-        else if (Name == "Delete") DeleteShownLabel(PopupLabel);
+        else if (Name == "Delete") Backgrounds().DeleteShownLabel(PopupLabel);
         return;
     }
 }

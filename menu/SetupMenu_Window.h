@@ -9,10 +9,17 @@
 // Every showing arms Timer_CreateMenu; its first tick rebuilds the menus (RebuildMenus): the
 // first 12 clips carry a title button and a chapter menu, the others neither. b_Busy is set
 // around every rebuild, since the frame grabs it waits on pump messages.
+//
+// The window holds its controls, the state its roles share, its flows, disc type, aspect,
+// popups and hand-over (SetupMenu_Window). Each other role is a class of its own beside it,
+// reached through its accessor: views, rebuild, selection and the clip strip (Views(),
+// SetupMenu_WindowViews), button placement, the safe frame and dragging (Placement(),
+// SetupMenu_WindowPlacement), backgrounds, music and text labels (Backgrounds(),
+// SetupMenu_WindowBackgrounds), chapter menus from grabbed frames (Chapters(),
+// SetupMenu_WindowChapters) and the Compiler flow's VOB intake (Intake(), SetupMenu_WindowIntake).
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/MediaLibrary.h"
@@ -29,10 +36,11 @@
 #include "platform/vcl/ComponentLink.h"
 
 class TClipInfo;
-
-// Reads the background list file: the present "Image<i>" names for i < Count, in order; a Count
-// beyond the keys present reads only those keys.
-std::vector<String> ReadBackgroundNames(const String& IniFile);
+class TSetupMenuViews;
+class TSetupMenuPlacement;
+class TSetupMenuBackgrounds;
+class TSetupMenuChapters;
+class TSetupMenuIntake;
 
 class TSetupMenuWindow : public TForm {
     VCL_CLASS(TSetupMenuWindow)
@@ -101,16 +109,19 @@ class TSetupMenuWindow : public TForm {
     // while that menu lives (the title menu's once it is deleted), or none before the first show.
     int* BackXCell() const;
     int* BackYCell() const;
+    // The back cells become Menu's (null: the title menu's).
+    void SetBackCells(TSubChapter* Menu);
     TImage* BackImage = nullptr;
     bool b_Busy = false;
     TTitleMenuState TitleMenu;  // i_TitleBackX/Y, i_BackWidth/Height, aspect, hand-over
 
-    bool b_Dragging = false;
-    TPoint DragStartCursor;
-    int DragStartLeft = 0, DragStartTop = 0, DragStartWidth = 0, DragStartHeight = 0;
-    int DragZone = 0;
+    // The roles, each for as long as the window.
+    TSetupMenuViews& Views() { return *m_views; }
+    TSetupMenuPlacement& Placement() { return *m_placement; }
+    TSetupMenuBackgrounds& Backgrounds() { return *m_backgrounds; }
+    TSetupMenuChapters& Chapters() { return *m_chapters; }
+    TSetupMenuIntake& Intake() { return *m_intake; }
 
-    // ---- window and hand-over (SetupMenu_Window.cpp) ----
     // Called by other windows.
     void CreateClipItem(TClipInfo* Clip);
     void ArrangeClipItems();
@@ -122,6 +133,14 @@ class TSetupMenuWindow : public TForm {
     void SetAspect16x9();
     void SetDiscSizeBar(Int64 KB);
     void ApplyLanguage();
+    // The designer's grabber: chapter grabs use its waiting requests, bounded by its TimeoutMs.
+    TFrameGrabberClient* Grabber();
+
+    // Showing, and the rebuild on the timer's first tick after it.
+    void FormShow(TObject* Sender);
+    void Timer_CreateMenuTimer(TObject* Sender);
+    void RebuildMenus();
+
     void ShowTabWords();
     bool UpdateDiscSize();
     int DiscCapacity() const;
@@ -135,97 +154,28 @@ class TSetupMenuWindow : public TForm {
     void CloseDiscardingProject();
     void ClipBack();
     int PreviewHeight() const { return TitleMenu.PreviewHeight(); }
+    // The selected tile's clip, and its chapter menu while the chapter view shows it.
+    TClipInfo* SelectedClip() const;
+    TSubChapter* ShownChapterMenu() const;
+    // The shared progress window with Max steps under message Message; false (none opened)
+    // while another is open.
+    bool OpenProgress(int Max, int Message);
+    void CloseProgress();
+
     enum TPopupKind { pkClip, pkTitleButton, pkChapterButton, pkPreview, pkText };
     // The popup's items made again (captions follow the UI language, ticks the button).
     TPopupMenu* BuildPopup(TPopupKind Kind);
     void OpenPopup(TPopupKind Kind);
     void PopupItemClick(TPopupKind Kind, const String& Name);
 
-    // ---- views and rebuild (SetupMenu_WindowViews.cpp) ----
-    void FormShow(TObject* Sender);
-    void Timer_CreateMenuTimer(TObject* Sender);
-    void RebuildMenus();
-    void CreateTitleButton(TClipInfo* Clip, bool Reset);
-    void RemoveTitleButton(TClipInfo* Clip);
-    // Deletes the clip's chapter menu, with the selection and the back image's cells let go.
-    void DropChapterMenu(TClipInfo* Clip);
-    void AddSelectedClipToTitleMenu();
-    void ShowTitleMenu();
-    void HideTitleMenu();
-    void ShowChapterMenu(TSubChapter* Menu);
-    void HideChapterMenu(TSubChapter* Menu);
-    void SelectClipItem(TMenuImage* Tile);
-    void SelectTitleButton(TButtonImage* Button);
-    void UpdateChapterCommands(TClipInfo* Clip);
-    int SelectedClipIndex() const;
-    void MoveSelectedClip(int Step);
-    void RemoveSelectedClip();
-    void ScrollStrip();
-
-    // ---- button placement (SetupMenu_WindowPlacement.cpp) ----
-    void ArrangeTitleButtons();
-    void ArrangeChapterButtons(TClipInfo* Clip);
-    // The back button moved to where it covers no button of its menu, unless the person placed
-    // it (the title menu's) or no such place exists.
-    void KeepTitleBackOffButtons();
-    void KeepChapterBackOffButtons(TSubChapter* Menu);
-    // The automatic layout (MenuLayout::LayOutGrid) applied to a menu's buttons, in order.
-    static void LayOutButtons(const std::vector<TControl*>& Buttons, int BackWidth, int BackHeight, int PreviewHeight,
-                              int SafeDistance);
-    void PlaceBackImage(bool Visible);
-    void PaintSafeFrame(TObject* Sender);
-    void ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void ButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void ButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    // A drag of Control from its bounds at mouse-down by (dx, dy) cursor pixels.
-    void DragBy(TControl* Control, int dx, int dy);
-
-    // ---- backgrounds, music and text labels (SetupMenu_WindowBackgrounds.cpp) ----
-    void LoadBackgroundList();
-    void ScrollBackgroundList();
-    void SetMenuBackground(const String& File);
-    // False, the preview unchanged, when the file is missing or no picture.
-    bool ShowBackground(const String& File);
-    void SetMenuMusic(const String& File);
-    void ShowMusicLabel(const String& File);
-    TLabel* AddTextLabel(int X, int Y);
-    void ClearShownLabels();
-    void DeleteShownLabel(TLabel* Label);
-
-    // ---- chapter menus from grabbed frames (SetupMenu_WindowChapters.cpp) ----
-    // The designer's grabber: chapter grabs use its waiting requests, bounded by its TimeoutMs.
-    TFrameGrabberClient* Grabber() { return m_grabber.get(); }
-    bool LoadFrameLibrary();
-    void UnloadFrameLibrary();
-    // The run's latest frame at Width x Height, or null.
-    TBitmap* GrabFrameBitmap(int Width, int Height);
-    // The clip's chapter menu for Count chapters at Times (null: automatic times, Count a wish).
-    // The new menu is made aside and replaces the clip's menu only when complete; an unchanged
-    // menu, or one that could not be made, is left as it is. Returns the clip's menu after the
-    // call (possibly null); the caller lays out a new one.
-    TSubChapter* CreateChapterMenu(TClipInfo* Clip, int Count, const int* Times);
-    // Chapter menu under b_Busy, laid out when new: the rebuild's and the add command's step.
-    void MakeAutomaticChapterMenu(TClipInfo* Clip);
-    // suiImageButton_DisplaySubMenu and the title-button popup's "Chapter".
-    void DisplaySubMenu();
-    // suiImageButton_DeleteChapter.
-    void DeleteChapter();
-    // Wires a chapter button's mouse handlers (placement; double click: the frame chooser).
-    void WireChapterButton(TSubButtonImage* Button);
-
-    // ---- Compiler-flow VOB intake (SetupMenu_WindowIntake.cpp) ----
-    // suiImageButton_AddFile.
-    void AddFiles();
-    // One VOB file to one clip at the end of the list and the strip; false when it was skipped.
-    bool AddVobFile(const String& Path);
-
 private:
-    // Window: construction, the controls from a table, then what a row does not say.
+    // Construction: the controls from a table, then what a row does not say.
     void CreateSkin();
     void CreateControls();
     void PlacePreview();
     void ShowTabs();
     void CreateDialogAndTimer();
+    void CreateRoles();
     void InstallHandlers();
     void StartBackImage();
     void ShowFirstBackground();
@@ -233,46 +183,15 @@ private:
     void OptionClick();
     void SetAspect(MenuLayout::TMenuAspect To);
 
-    // Views: the menu tabs, the back-button box, the selections.
-    void TitleMenuTabClick();
-    void ChapterMenuTabClick();
-    void AddDVDMenuClick();
-    TSubChapter* ShownChapterMenu() const;
-    // The back cells become Menu's (null: the title menu's).
-    void SetBackCells(TSubChapter* Menu);
     bool b_BackCellsSet = false;
     TSubChapter* m_backMenu = nullptr;            // followed only while m_backMenuLife holds it
     TComponentLink<TComponent> m_backMenuLife;
-    // The tile of the clip the clip list editor has selected, or null.
-    TMenuImage* EditorSelectionTile() const;
-    TClipInfo* SelectedClip() const;
-    void WireThumb(TsuiImageButton* Thumb, bool Horizontal);
-    int m_thumbGrab = 0;         // cursor offset inside a scroll thumb while it is dragged
-    bool m_thumbDragging = false;
-    // The shared progress window with Max steps under message Message; false (none opened)
-    // while another is open.
-    bool OpenProgress(int Max, int Message);
-    void CloseProgress();
 
-    // Placement.
-    void ClampAllToPreview();
-    // The title menu's buttons (ChapterClip null) or the clip's chapter buttons laid out again
-    // when they no longer fit the safe frame apart from each other and the back button.
-    void RearrangeWhereClampedOver(TClipInfo* ChapterClip);
-    void WireDrag(TControl* Control);
-
-    // Backgrounds, music and labels.
-    void PreviewMouseUp(TMouseButton Button, int X, int Y);
-    // The file the user picks with Filter; none when the dialog is cancelled.
-    std::optional<String> PickFile(const String& Filter);
-    void AddImageClick();
-    void AddMusicClick();
-    void RemoveMusicClick();
-
-    // Chapter menus.
-    std::unique_ptr<TFrameGrabberClient> m_grabber;
-    // The library fell silent during this rebuild: the other clips are not made to wait too.
-    bool m_grabberTimedOut = false;
+    std::unique_ptr<TSetupMenuViews> m_views;
+    std::unique_ptr<TSetupMenuPlacement> m_placement;
+    std::unique_ptr<TSetupMenuBackgrounds> m_backgrounds;
+    std::unique_ptr<TSetupMenuChapters> m_chapters;
+    std::unique_ptr<TSetupMenuIntake> m_intake;
 };
 
 extern TSetupMenuWindow* SetupMenuWindow;

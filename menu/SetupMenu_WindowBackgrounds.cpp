@@ -1,6 +1,6 @@
 // The designer's backgrounds, music and text labels: the background list, the menu on show's
 // background picture and music, and the labels a person adds, edits and deletes.
-#include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowBackgrounds.h"
 
 #include <memory>
 #include <optional>
@@ -9,6 +9,8 @@
 #include "core/Language.h"
 #include "core/Pubfunction.h"
 #include "forms/FileChoice.h"
+#include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowPlacement.h"
 #include "menu/SetupText_Window.h"
 #include "model/CustomClass.h"
 #include "platform/vcl/IniFiles.h"
@@ -46,34 +48,35 @@ std::vector<String> ReadBackgroundNames(const String& IniFile) {
 
 // ---- backgrounds --------------------------------------------------------------------------------
 
-void TSetupMenuWindow::LoadBackgroundList() {
+void TSetupMenuBackgrounds::LoadBackgroundList() {
     const String folder = ExePath + "Background/";
     for (const String& name : ReadBackgroundNames(folder + "Background.ini")) {
-        auto* thumb = new TBackgroundImage(this);
+        auto* thumb = new TBackgroundImage(&W);
         if (!thumb->LoadFromFile(folder + name)) {
             delete thumb;
             continue;
         }
-        thumb->SetTop(MenuLayout::BackgroundEntryTop(static_cast<int>(BackgroundList.size())));
+        thumb->SetTop(MenuLayout::BackgroundEntryTop(static_cast<int>(W.BackgroundList.size())));
         thumb->SetLeft(16);
         thumb->SetCursor(crHandPoint);
         thumb->OnClick = [this, thumb](TObject*) { SetMenuBackground(thumb->FileName); };
-        suiImagePanel_MaterialMove->SetHeight(thumb->GetTop() + MenuLayout::BackgroundThumbHeight);
-        thumb->SetParent(suiImagePanel_MaterialMove);
-        BackgroundList.push_back(thumb);
+        W.suiImagePanel_MaterialMove->SetHeight(thumb->GetTop() + MenuLayout::BackgroundThumbHeight);
+        thumb->SetParent(W.suiImagePanel_MaterialMove);
+        W.BackgroundList.push_back(thumb);
         ScrollBackgroundList();
     }
 }
 
-void TSetupMenuWindow::ScrollBackgroundList() {
-    const int top = MenuLayout::BackgroundListTop(suiImageButton_MaterialBar->GetTop(), static_cast<int>(BackgroundList.size()));
-    if (suiImagePanel_MaterialMove->GetTop() != top) suiImagePanel_MaterialMove->SetTop(top);
+void TSetupMenuBackgrounds::ScrollBackgroundList() {
+    const int count = static_cast<int>(W.BackgroundList.size());
+    const int top = MenuLayout::BackgroundListTop(W.suiImageButton_MaterialBar->GetTop(), count);
+    if (W.suiImagePanel_MaterialMove->GetTop() != top) W.suiImagePanel_MaterialMove->SetTop(top);
 }
 
-void TSetupMenuWindow::SetMenuBackground(const String& File) {
+void TSetupMenuBackgrounds::SetMenuBackground(const String& File) {
     String* menuFile = nullptr;
-    if (b_TitleView) menuFile = &s_BackgroundSrcFile;
-    else if (TSubChapter* menu = ShownChapterMenu()) menuFile = &menu->s_BackgroundSrcFile;
+    if (W.b_TitleView) menuFile = &s_BackgroundSrcFile;
+    else if (TSubChapter* menu = W.ShownChapterMenu()) menuFile = &menu->s_BackgroundSrcFile;
     if (menuFile == nullptr || File == *menuFile) return;
     // A picture the preview cannot show would come out blank on the disc: the menu keeps its own.
     if ((FileExists(File) || DirectoryExists(File)) && !ShowBackground(File)) {
@@ -83,14 +86,14 @@ void TSetupMenuWindow::SetMenuBackground(const String& File) {
     *menuFile = File;
 }
 
-bool TSetupMenuWindow::ShowBackground(const String& File) {
+bool TSetupMenuBackgrounds::ShowBackground(const String& File) {
     // A pipe is never opened: reading it would wait for ever.
     if (!Pubfunction::IsRegularFile(File)) return false;
     try {
         auto picture = std::make_unique<TPicture>();
         picture->LoadFromFile(File);
         if (picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return false;
-        Image_Background->GetPicture()->Assign(picture.get());
+        W.Image_Background->GetPicture()->Assign(picture.get());
         return true;
     } catch (const std::exception&) {
         // A picture that does not decode leaves the preview as it was.
@@ -100,10 +103,10 @@ bool TSetupMenuWindow::ShowBackground(const String& File) {
 
 // ---- music --------------------------------------------------------------------------------------
 
-void TSetupMenuWindow::SetMenuMusic(const String& File) {
-    if (b_TitleView) {
+void TSetupMenuBackgrounds::SetMenuMusic(const String& File) {
+    if (W.b_TitleView) {
         s_BackgroundMusicFile = File;
-    } else if (TSubChapter* menu = ShownChapterMenu(); menu != nullptr) {
+    } else if (TSubChapter* menu = W.ShownChapterMenu(); menu != nullptr) {
         menu->s_BackgroundMusicFile = File;
     } else {
         return;
@@ -111,49 +114,49 @@ void TSetupMenuWindow::SetMenuMusic(const String& File) {
     ShowMusicLabel(File);
 }
 
-void TSetupMenuWindow::ShowMusicLabel(const String& File) {
+void TSetupMenuBackgrounds::ShowMusicLabel(const String& File) {
     const bool present = !File.empty() && FileExists(File);
-    suiImageButton_RemoveMusic->SetVisible(present);
-    suiImageButton_AddMusic->SetVisible(!present);
-    Label_BackgroundMusic->SetCaption(present ? Language::GetMessageText(kMusicMessage) + BaseName(File)
-                                              : Language::GetMessageText(kNoMusicMessage));
+    W.suiImageButton_RemoveMusic->SetVisible(present);
+    W.suiImageButton_AddMusic->SetVisible(!present);
+    W.Label_BackgroundMusic->SetCaption(present ? Language::GetMessageText(kMusicMessage) + BaseName(File)
+                                                : Language::GetMessageText(kNoMusicMessage));
 }
 
 // ---- the picker buttons -------------------------------------------------------------------------
 
-std::optional<String> TSetupMenuWindow::PickFile(const String& Filter) {
-    OpenDialog->SetFilter(Filter);
-    OpenDialog->SetFileName("");
-    OpenDialog->SetOptions(TOpenOptions{});
-    if (!OpenDialog->Execute()) return std::nullopt;
+std::optional<String> TSetupMenuBackgrounds::PickFile(const String& Filter) {
+    W.OpenDialog->SetFilter(Filter);
+    W.OpenDialog->SetFileName("");
+    W.OpenDialog->SetOptions(TOpenOptions{});
+    if (!W.OpenDialog->Execute()) return std::nullopt;
     SetCurrentDir(ExePath);
-    return OpenDialog->GetFileName();
+    return W.OpenDialog->GetFileName();
 }
 
-void TSetupMenuWindow::AddImageClick() {
+void TSetupMenuBackgrounds::AddImageClick() {
     const auto file = PickFile("Image File|*.jpg;*.bmp|Bitmap File (*.bmp,*.BMP)|*.bmp|Jpeg File (*.jpg,*.JPG)|*.jpg");
     if (file) SetMenuBackground(*file);
 }
 
-void TSetupMenuWindow::AddMusicClick() {
+void TSetupMenuBackgrounds::AddMusicClick() {
     const auto file = PickFile(OpenDialogMusicFilter);
     if (file && !RefuseOtherThanRegularFile(*file)) SetMenuMusic(*file);
 }
 
-void TSetupMenuWindow::RemoveMusicClick() {
+void TSetupMenuBackgrounds::RemoveMusicClick() {
     if (MessageDlg(Language::GetMessageText(Language::kMsgRemoveMusicQuestion), mtConfirmation, mbYesNo) == mrYes)
         SetMenuMusic("");
 }
 
 // ---- text labels --------------------------------------------------------------------------------
 
-void TSetupMenuWindow::PreviewMouseUp(TMouseButton Button, int X, int Y) {
+void TSetupMenuBackgrounds::PreviewMouseUp(TMouseButton Button, int X, int Y) {
     if (Button != mbRight) return;
-    PreviewPopupPoint = TPoint{X, Y};
-    OpenPopup(pkPreview);
+    W.PreviewPopupPoint = TPoint{X, Y};
+    W.OpenPopup(TSetupMenuWindow::pkPreview);
 }
 
-TLabel* TSetupMenuWindow::AddTextLabel(int X, int Y) {
+TLabel* TSetupMenuBackgrounds::AddTextLabel(int X, int Y) {
     // The menu owns its labels (TitleMenuLabel or the chapter menu): they outlive this window.
     auto* label = new TLabel(nullptr);
     label->SetTransparent(true);
@@ -163,35 +166,35 @@ TLabel* TSetupMenuWindow::AddTextLabel(int X, int Y) {
     label->GetFont()->SetColor(clWhite);
     label->GetFont()->SetName("Tahoma");
     label->SetCaption(Language::GetMessageText(kLabelMessage));
-    if (b_TitleView) {
+    if (W.b_TitleView) {
         TitleMenuLabel.push_back(label);
-    } else if (TSubChapter* menu = ShownChapterMenu(); menu != nullptr) {
+    } else if (TSubChapter* menu = W.ShownChapterMenu(); menu != nullptr) {
         menu->AddLabel(label);
     } else {
         delete label;
         return nullptr;
     }
-    label->SetParent(Panel_MenuPreview);
-    const TPoint p = MenuLayout::ClampPlacement(X, Y, label->GetWidth(), label->GetHeight(), PreviewHeight(),
+    label->SetParent(W.Panel_MenuPreview);
+    const TPoint p = MenuLayout::ClampPlacement(X, Y, label->GetWidth(), label->GetHeight(), W.PreviewHeight(),
                                                 i_CreateMenuSafeDistance);
     label->SetLeft(p.x);
     label->SetTop(p.y);
-    WireDrag(label);
+    W.Placement().WireDrag(label);
     label->OnDblClick = [label](TObject*) {
         if (SetupTextWindow != nullptr) SetupTextWindow->EditLabel(label);
     };
     return label;
 }
 
-void TSetupMenuWindow::ClearShownLabels() {
-    if (b_TitleView) Pubfunction::ClearTitleMenuLabel();
-    else if (TSubChapter* menu = ShownChapterMenu(); menu != nullptr) menu->ClearLabels();
-    PopupLabel = nullptr;
+void TSetupMenuBackgrounds::ClearShownLabels() {
+    if (W.b_TitleView) Pubfunction::ClearTitleMenuLabel();
+    else if (TSubChapter* menu = W.ShownChapterMenu(); menu != nullptr) menu->ClearLabels();
+    W.PopupLabel = nullptr;
 }
 
-void TSetupMenuWindow::DeleteShownLabel(TLabel* Label) {
+void TSetupMenuBackgrounds::DeleteShownLabel(TLabel* Label) {
     if (Label == nullptr) return;
-    if (b_TitleView) RemoveAndDelete(TitleMenuLabel, Label);
-    else if (TSubChapter* menu = ShownChapterMenu(); menu != nullptr) menu->DeleteLabel(Label);
-    if (PopupLabel == Label) PopupLabel = nullptr;
+    if (W.b_TitleView) RemoveAndDelete(TitleMenuLabel, Label);
+    else if (TSubChapter* menu = W.ShownChapterMenu(); menu != nullptr) menu->DeleteLabel(Label);
+    if (W.PopupLabel == Label) W.PopupLabel = nullptr;
 }

@@ -1,18 +1,22 @@
 // The designer's chapter menus: frames grabbed from the clip at each chapter time, the chapter
 // dialog's command and deleting chapters.
-#include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowChapters.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "model/CustomClass.h"
 #include "core/Language.h"
-#include "forms/Progress_Window.h"
+#include "core/MediaLibrary.h"
 #include "core/Pubfunction.h"
+#include "forms/Progress_Window.h"
 #include "menu/SetupChapter_Window.h"
-#include "platform/vcl/SysUtils.h"
+#include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowPlacement.h"
+#include "menu/SetupMenu_WindowViews.h"
+#include "model/CustomClass.h"
 #include "platform/vcl/FlagScope.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace {
 
@@ -39,20 +43,27 @@ bool HoldsTimes(const TSubChapter* Menu, const std::vector<int>& Times) {
 
 // ---- the grabber ---------------------------------------------------------------------------------
 
-bool TSetupMenuWindow::LoadFrameLibrary() { return m_grabber->Load(TMediaEntries::Grabber); }
+TSetupMenuChapters::TSetupMenuChapters(TSetupMenuWindow& Window)
+    : W(Window), m_grabber(std::make_unique<TFrameGrabberClient>()) {
+    m_grabber->OnTimeOut = [this] { m_grabberTimedOut = true; };
+}
 
-void TSetupMenuWindow::UnloadFrameLibrary() { m_grabber->Unload(); }
+TSetupMenuChapters::~TSetupMenuChapters() = default;
 
-TBitmap* TSetupMenuWindow::GrabFrameBitmap(int Width, int Height) {
+bool TSetupMenuChapters::LoadFrameLibrary() { return m_grabber->Load(TMediaEntries::Grabber); }
+
+void TSetupMenuChapters::UnloadFrameLibrary() { m_grabber->Unload(); }
+
+TBitmap* TSetupMenuChapters::GrabFrameBitmap(int Width, int Height) {
     if (!m_grabber->IsLoaded()) return nullptr;
     return m_grabber->GrabFrame(Width, Height);
 }
 
 // ---- making a chapter menu -----------------------------------------------------------------------
 
-TSubChapter* TSetupMenuWindow::CreateChapterMenu(TClipInfo* Clip, int Count, const int* Times) {
+TSubChapter* TSetupMenuChapters::CreateChapterMenu(TClipInfo* Clip, int Count, const int* Times) {
     if (Clip == nullptr) return nullptr;
-    TFlagScope busy(b_Busy);
+    TFlagScope busy(W.b_Busy);
     const int count = MenuLayout::ChapterCount(Count, Clip->i_TrimStart, Clip->i_TrimEnd);
     const std::vector<int> times = Times != nullptr ? std::vector<int>(Times, Times + count)
                                                     : MenuLayout::AutomaticChapterTimes(Clip->i_TrimStart, Clip->i_TrimEnd, count);
@@ -69,8 +80,8 @@ TSubChapter* TSetupMenuWindow::CreateChapterMenu(TClipInfo* Clip, int Count, con
     const int w = std::max(Clip->i_ThumbWidth, 1);
     const int h = std::max(Clip->i_ThumbHeight, 1);
     auto menu = std::make_unique<TSubChapter>(Clip);
-    menu->s_BackgroundSrcFile = BackgroundList.size() >= 2 ? BackgroundList[1]->FileName : s_BackgroundSrcFile;
-    const bool progress = Times != nullptr && OpenProgress(count, kProgressMessage);
+    menu->s_BackgroundSrcFile = W.BackgroundList.size() >= 2 ? W.BackgroundList[1]->FileName : s_BackgroundSrcFile;
+    const bool progress = Times != nullptr && W.OpenProgress(count, kProgressMessage);
     bool complete = true;
     for (int t : times) {
         // Every frame at its own chapter time, second 0 included.
@@ -89,45 +100,46 @@ TSubChapter* TSetupMenuWindow::CreateChapterMenu(TClipInfo* Clip, int Count, con
         if (progress) ProgressWindow->StepIt();
     }
     UnloadFrameLibrary();
-    if (progress) CloseProgress();
+    if (progress) W.CloseProgress();
     if (!complete) return old;
 
     const int d = i_CreateMenuSafeDistance;
-    menu->i_BackX = MenuLayout::ClampBackX(0, TitleMenu.i_BackWidth, d);
-    menu->i_BackY = MenuLayout::ClampIntoSafeFrame(1000, TitleMenu.i_BackHeight, PreviewHeight(), d);
+    menu->i_BackX = MenuLayout::ClampBackX(0, W.TitleMenu.i_BackWidth, d);
+    menu->i_BackY = MenuLayout::ClampIntoSafeFrame(1000, W.TitleMenu.i_BackHeight, W.PreviewHeight(), d);
     if (old != nullptr) {
-        if (SelectedChapterButton != nullptr && SelectedChapterButton->SubChapter == old) SelectedChapterButton = nullptr;
+        if (W.SelectedChapterButton != nullptr && W.SelectedChapterButton->SubChapter == old)
+            W.SelectedChapterButton = nullptr;
         // The back image's cells follow the menu that replaces the one on show.
-        if (BackXCell() == &old->i_BackX) SetBackCells(menu.get());
-        HideChapterMenu(old);
+        if (W.BackXCell() == &old->i_BackX) W.SetBackCells(menu.get());
+        W.Views().HideChapterMenu(old);
         delete old;
     }
     Clip->ChapterMenu = menu.release();
     return Clip->ChapterMenu;
 }
 
-void TSetupMenuWindow::MakeAutomaticChapterMenu(TClipInfo* Clip) {
+void TSetupMenuChapters::MakeAutomaticChapterMenu(TClipInfo* Clip) {
     // A chapter menu belongs to a clip on the title menu.
     if (Clip == nullptr || Clip->TitleButton == nullptr) return;
     TSubChapter* old = Clip->ChapterMenu;
     TSubChapter* menu = CreateChapterMenu(Clip, 0, nullptr);
-    if (menu != nullptr && menu != old) ArrangeChapterButtons(Clip);
+    if (menu != nullptr && menu != old) W.Placement().ArrangeChapterButtons(Clip);
 }
 
-void TSetupMenuWindow::WireChapterButton(TSubButtonImage* Button) {
-    WireDrag(Button);
+void TSetupMenuChapters::WireChapterButton(TSubButtonImage* Button) {
+    W.Placement().WireDrag(Button);
     // A double click picks the button's frame, as the popup's "Image" does.
-    Button->OnDblClick = [this](TObject*) { PopupItemClick(pkChapterButton, "Image"); };
+    Button->OnDblClick = [this](TObject*) { W.PopupItemClick(TSetupMenuWindow::pkChapterButton, "Image"); };
 }
 
 // ---- commands --------------------------------------------------------------------------------------
 
-void TSetupMenuWindow::DisplaySubMenu() {
-    TClipInfo* clip = SelectedClip();
-    if (b_Busy || clip == nullptr || SetupChapterWindow == nullptr) return;
+void TSetupMenuChapters::DisplaySubMenu() {
+    TClipInfo* clip = W.SelectedClip();
+    if (W.b_Busy || clip == nullptr || SetupChapterWindow == nullptr) return;
     if (!SetupChapterWindow->SetupClip(clip)) return;
     if (SetupChapterWindow->ShowModal() == mrOk) {
-        Repaint();
+        W.Repaint();
         TSubChapter* old = clip->ChapterMenu;
         const String background = old != nullptr ? old->s_BackgroundSrcFile : String();
         const std::vector<int> times(SetupChapterWindow->Times, SetupChapterWindow->Times + MaxChapters);
@@ -135,34 +147,34 @@ void TSetupMenuWindow::DisplaySubMenu() {
         if (menu != nullptr && menu != old) {
             // A menu made again keeps only the old background.
             if (!background.empty()) menu->s_BackgroundSrcFile = background;
-            ArrangeChapterButtons(clip);
+            W.Placement().ArrangeChapterButtons(clip);
         }
     }
-    UpdateChapterCommands(clip);
+    W.Views().UpdateChapterCommands(clip);
     if (clip->ChapterMenu != nullptr) {
-        HideTitleMenu();
-        ShowChapterMenu(clip->ChapterMenu);
+        W.Views().HideTitleMenu();
+        W.Views().ShowChapterMenu(clip->ChapterMenu);
     }
 }
 
-void TSetupMenuWindow::DeleteChapter() {
-    TClipInfo* clip = SelectedClip();
-    if (b_Busy || clip == nullptr) return;
-    if (b_TitleView) {
-        ShowTitleMenu();
-        DropChapterMenu(clip);
-        UpdateChapterCommands(clip);
-        RemoveTitleButton(clip);
+void TSetupMenuChapters::DeleteChapter() {
+    TClipInfo* clip = W.SelectedClip();
+    if (W.b_Busy || clip == nullptr) return;
+    if (W.b_TitleView) {
+        W.Views().ShowTitleMenu();
+        W.Views().DropChapterMenu(clip);
+        W.Views().UpdateChapterCommands(clip);
+        W.Views().RemoveTitleButton(clip);
         return;
     }
     // Only a button of the menu on show: a hidden menu's chapters are never deleted unseen.
-    TSubButtonImage* button = SelectedChapterButton;
-    if (button == nullptr || button->SubChapter == nullptr || button->SubChapter != ShownChapterMenu()) return;
+    TSubButtonImage* button = W.SelectedChapterButton;
+    if (button == nullptr || button->SubChapter == nullptr || button->SubChapter != W.ShownChapterMenu()) return;
     if (button->SubChapter->GetButton(0) == button) {
         MessageDlg(Language::GetMessageText(kFirstChapterMessage), mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
     // The others keep their places: the gap stays.
-    SelectedChapterButton = nullptr;
+    W.SelectedChapterButton = nullptr;
     button->SubChapter->DeleteButton(button);
 }

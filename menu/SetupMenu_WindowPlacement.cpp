@@ -1,12 +1,14 @@
 // The designer's button placement: the automatic layout, the safe frame every control is kept
 // in, dragging and resizing with the mouse, and the back button, which never covers a button
 // unless the person put it there.
-#include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowPlacement.h"
 
 #include <vector>
 
 #include "core/MenuLayout.h"
 #include "core/Pubfunction.h"
+#include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowViews.h"
 #include "model/CustomClass.h"
 #include "model/MenuObjects.h"
 
@@ -44,12 +46,9 @@ void MoveBackOffButtons(int& BackX, int& BackY, const std::vector<TControl*>& Bu
     BackY = place->y;
 }
 
-}  // namespace
-
-// ---- automatic layout ---------------------------------------------------------------------------
-
-void TSetupMenuWindow::LayOutButtons(const std::vector<TControl*>& Buttons, int BackWidth, int BackHeight,
-                                     int PreviewHeight, int SafeDistance) {
+// The automatic layout (MenuLayout::LayOutGrid) applied to a menu's buttons, in order.
+void LayOutButtons(const std::vector<TControl*>& Buttons, int BackWidth, int BackHeight, int PreviewHeight,
+                   int SafeDistance) {
     std::vector<MenuLayout::TBounds> boxes = BoundsOf(Buttons);
     MenuLayout::LayOutGrid(boxes, BackWidth, BackHeight, PreviewHeight, SafeDistance);
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
@@ -59,45 +58,49 @@ void TSetupMenuWindow::LayOutButtons(const std::vector<TControl*>& Buttons, int 
     }
 }
 
-void TSetupMenuWindow::KeepTitleBackOffButtons() {
-    if (TitleMenu.b_BackPlacedByUser) return;
+}  // namespace
+
+// ---- automatic layout ---------------------------------------------------------------------------
+
+void TSetupMenuPlacement::KeepTitleBackOffButtons() {
+    if (W.TitleMenu.b_BackPlacedByUser) return;
     std::vector<TControl*> buttons;
     for (TClipInfo* clip : ClipInfo)
         if (clip->TitleButton != nullptr) buttons.push_back(clip->TitleButton);
-    MoveBackOffButtons(TitleMenu.i_TitleBackX, TitleMenu.i_TitleBackY, buttons, TitleMenu.i_BackWidth,
-                       TitleMenu.i_BackHeight, PreviewHeight(), i_CreateMenuSafeDistance);
-    if (BackXCell() == &TitleMenu.i_TitleBackX) PlaceBackImage(BackImage->GetVisible());
+    MoveBackOffButtons(W.TitleMenu.i_TitleBackX, W.TitleMenu.i_TitleBackY, buttons, W.TitleMenu.i_BackWidth,
+                       W.TitleMenu.i_BackHeight, W.PreviewHeight(), i_CreateMenuSafeDistance);
+    if (W.BackXCell() == &W.TitleMenu.i_TitleBackX) PlaceBackImage(W.BackImage->GetVisible());
 }
 
 // A chapter menu is laid out when it is made, before anyone could have moved its back button.
-void TSetupMenuWindow::KeepChapterBackOffButtons(TSubChapter* Menu) {
+void TSetupMenuPlacement::KeepChapterBackOffButtons(TSubChapter* Menu) {
     if (Menu == nullptr) return;
     const std::vector<TControl*> buttons(Menu->Buttons.begin(), Menu->Buttons.end());
-    MoveBackOffButtons(Menu->i_BackX, Menu->i_BackY, buttons, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight,
-                       PreviewHeight(), i_CreateMenuSafeDistance);
-    if (BackXCell() == &Menu->i_BackX) PlaceBackImage(BackImage->GetVisible());
+    MoveBackOffButtons(Menu->i_BackX, Menu->i_BackY, buttons, W.TitleMenu.i_BackWidth, W.TitleMenu.i_BackHeight,
+                       W.PreviewHeight(), i_CreateMenuSafeDistance);
+    if (W.BackXCell() == &Menu->i_BackX) PlaceBackImage(W.BackImage->GetVisible());
 }
 
-void TSetupMenuWindow::ArrangeTitleButtons() {
+void TSetupMenuPlacement::ArrangeTitleButtons() {
     std::vector<TControl*> buttons;
     for (TClipInfo* clip : ClipInfo)
         if (clip->TitleButton != nullptr) buttons.push_back(clip->TitleButton);
-    LayOutButtons(buttons, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight, PreviewHeight(), i_CreateMenuSafeDistance);
+    LayOutButtons(buttons, W.TitleMenu.i_BackWidth, W.TitleMenu.i_BackHeight, W.PreviewHeight(), i_CreateMenuSafeDistance);
     KeepTitleBackOffButtons();
 }
 
-void TSetupMenuWindow::ArrangeChapterButtons(TClipInfo* Clip) {
+void TSetupMenuPlacement::ArrangeChapterButtons(TClipInfo* Clip) {
     if (Clip == nullptr || Clip->ChapterMenu == nullptr) return;
     const std::vector<TControl*> buttons(Clip->ChapterMenu->Buttons.begin(), Clip->ChapterMenu->Buttons.end());
-    LayOutButtons(buttons, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight, PreviewHeight(), i_CreateMenuSafeDistance);
+    LayOutButtons(buttons, W.TitleMenu.i_BackWidth, W.TitleMenu.i_BackHeight, W.PreviewHeight(), i_CreateMenuSafeDistance);
     KeepChapterBackOffButtons(Clip->ChapterMenu);
 }
 
 // ---- the safe frame -----------------------------------------------------------------------------
 
-void TSetupMenuWindow::ClampAllToPreview() {
+void TSetupMenuPlacement::ClampAllToPreview() {
     const int d = i_CreateMenuSafeDistance;
-    const int h = PreviewHeight();
+    const int h = W.PreviewHeight();
     // True when the clamp moved the control.
     auto clamp = [&](TControl* c) {
         const TPoint p = MenuLayout::ClampPlacement(c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight(), h, d);
@@ -120,7 +123,7 @@ void TSetupMenuWindow::ClampAllToPreview() {
 
 // Buttons the safe frame pushed onto each other (a smaller preview, a wider safe distance) are
 // laid out anew; buttons that still lie apart keep the places they have.
-void TSetupMenuWindow::RearrangeWhereClampedOver(TClipInfo* ChapterClip) {
+void TSetupMenuPlacement::RearrangeWhereClampedOver(TClipInfo* ChapterClip) {
     std::vector<MenuLayout::TBounds> boxes;
     auto add = [&](const TControl* c) { boxes.push_back({c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight()}); };
     if (ChapterClip != nullptr) {
@@ -129,33 +132,33 @@ void TSetupMenuWindow::RearrangeWhereClampedOver(TClipInfo* ChapterClip) {
         for (const TClipInfo* clip : ClipInfo)
             if (clip->TitleButton != nullptr) add(clip->TitleButton);
     }
-    if (MenuLayout::LayoutFits(boxes, TitleMenu.i_BackWidth, TitleMenu.i_BackHeight, PreviewHeight(),
+    if (MenuLayout::LayoutFits(boxes, W.TitleMenu.i_BackWidth, W.TitleMenu.i_BackHeight, W.PreviewHeight(),
                                i_CreateMenuSafeDistance))
         return;
     if (ChapterClip != nullptr) ArrangeChapterButtons(ChapterClip);
     else ArrangeTitleButtons();
 }
 
-void TSetupMenuWindow::PlaceBackImage(bool Visible) {
-    int* x = BackXCell();
-    int* y = BackYCell();
+void TSetupMenuPlacement::PlaceBackImage(bool Visible) {
+    int* x = W.BackXCell();
+    int* y = W.BackYCell();
     if (x == nullptr || y == nullptr) {
-        BackImage->SetVisible(false);
+        W.BackImage->SetVisible(false);
         return;
     }
-    const TPoint p = MenuLayout::ClampPlacement(*x, *y, BackImage->GetWidth(), BackImage->GetHeight(), PreviewHeight(),
+    const TPoint p = MenuLayout::ClampPlacement(*x, *y, W.BackImage->GetWidth(), W.BackImage->GetHeight(), W.PreviewHeight(),
                                                 i_CreateMenuSafeDistance);
-    BackImage->SetVisible(Visible);
-    BackImage->SetLeft(p.x);
-    BackImage->SetTop(p.y);
+    W.BackImage->SetVisible(Visible);
+    W.BackImage->SetLeft(p.x);
+    W.BackImage->SetTop(p.y);
     *x = p.x;
     *y = p.y;
 }
 
-void TSetupMenuWindow::PaintSafeFrame(TObject*) {
-    const TRect r = MenuLayout::SafeFrameRect(PaintBox_Safe->GetWidth(), PaintBox_Safe->GetHeight(), i_CreateMenuSafeDistance);
+void TSetupMenuPlacement::PaintSafeFrame(TObject*) {
+    const TRect r = MenuLayout::SafeFrameRect(W.PaintBox_Safe->GetWidth(), W.PaintBox_Safe->GetHeight(), i_CreateMenuSafeDistance);
     if (r.Right <= r.Left) return;
-    TCanvas* canvas = PaintBox_Safe->GetCanvas();
+    TCanvas* canvas = W.PaintBox_Safe->GetCanvas();
     canvas->GetPen()->SetColor(static_cast<TColor>(0x00FFFF));
     canvas->GetPen()->SetStyle(psDashDot);
     canvas->GetBrush()->SetStyle(bsClear);
@@ -164,36 +167,40 @@ void TSetupMenuWindow::PaintSafeFrame(TObject*) {
 
 // ---- dragging -----------------------------------------------------------------------------------
 
-void TSetupMenuWindow::WireDrag(TControl* Control) {
+void TSetupMenuPlacement::WireDrag(TControl* Control) {
     Control->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ButtonMouseDown(s, b, sh, x, y); };
     Control->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ButtonMouseMove(s, sh, x, y); };
     Control->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ButtonMouseUp(s, b, sh, x, y); };
 }
 
-void TSetupMenuWindow::ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TSetupMenuPlacement::ButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
     auto* control = static_cast<TControl*>(Sender);
     if (auto* sub = dynamic_cast<TSubButtonImage*>(control); sub != nullptr) {
-        if (SelectedChapterButton != nullptr) SelectedChapterButton->SetSelected(false);
-        SelectedChapterButton = sub;
+        if (W.SelectedChapterButton != nullptr) W.SelectedChapterButton->SetSelected(false);
+        W.SelectedChapterButton = sub;
         sub->SetSelected(true);
         sub->BringToFront();
     } else if (auto* b = dynamic_cast<TButtonImage*>(control); b != nullptr) {
-        SelectTitleButton(b);
+        W.Views().SelectTitleButton(b);
     }
-    if (control == BackImage) BackImage->BringToFront();
+    if (control == W.BackImage) W.BackImage->BringToFront();
     if (Button != mbLeft || Shift.Contains(ssDouble)) return;
     b_Dragging = true;
     DragStartCursor = Mouse->GetCursorPos();
-    DragStartLeft = control->GetLeft();
-    DragStartTop = control->GetTop();
-    DragStartWidth = control->GetWidth();
-    DragStartHeight = control->GetHeight();
-    DragZone = dynamic_cast<TButtonImage*>(control) != nullptr
-                   ? MenuLayout::HitTestButton(control->GetWidth(), control->GetHeight(), X, Y)
-                   : MenuLayout::ZoneMove;
+    StartDragFrom(control, dynamic_cast<TButtonImage*>(control) != nullptr
+                               ? MenuLayout::HitTestButton(control->GetWidth(), control->GetHeight(), X, Y)
+                               : MenuLayout::ZoneMove);
 }
 
-void TSetupMenuWindow::ButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+void TSetupMenuPlacement::StartDragFrom(const TControl* Control, int Zone) {
+    DragStartLeft = Control->GetLeft();
+    DragStartTop = Control->GetTop();
+    DragStartWidth = Control->GetWidth();
+    DragStartHeight = Control->GetHeight();
+    DragZone = Zone;
+}
+
+void TSetupMenuPlacement::ButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
     auto* control = static_cast<TControl*>(Sender);
     const bool isButton = dynamic_cast<TButtonImage*>(control) != nullptr;
     if (!b_Dragging || !Shift.Contains(ssLeft)) {
@@ -207,34 +214,34 @@ void TSetupMenuWindow::ButtonMouseMove(TObject* Sender, TShiftState Shift, int X
     DragBy(control, now.x - DragStartCursor.x, now.y - DragStartCursor.y);
 }
 
-void TSetupMenuWindow::DragBy(TControl* Control, int dx, int dy) {
+void TSetupMenuPlacement::DragBy(TControl* Control, int dx, int dy) {
     const MenuLayout::TBounds start{DragStartLeft, DragStartTop, DragStartWidth, DragStartHeight};
     const MenuLayout::TBounds current{Control->GetLeft(), Control->GetTop(), Control->GetWidth(), Control->GetHeight()};
     const int zone = dynamic_cast<TButtonImage*>(Control) != nullptr ? DragZone : MenuLayout::ZoneMove;
-    const MenuLayout::TBounds b = MenuLayout::DragButton(zone, start, current, dx, dy, PreviewHeight(), i_CreateMenuSafeDistance);
+    const MenuLayout::TBounds b = MenuLayout::DragButton(zone, start, current, dx, dy, W.PreviewHeight(), i_CreateMenuSafeDistance);
     if (auto* sub = dynamic_cast<TSubButtonImage*>(Control); sub != nullptr && (b.Width != current.Width || b.Height != current.Height))
         sub->SetSize(b.Width, b.Height);
     else if (auto* title = dynamic_cast<TButtonImage*>(Control); title != nullptr && (b.Width != current.Width || b.Height != current.Height))
         title->SetPicture(title->Clip != nullptr ? title->Clip->Picture : nullptr, b.Width, b.Height);
     Control->SetLeft(b.Left);
     Control->SetTop(b.Top);
-    if (Control == BackImage && BackXCell() != nullptr && BackYCell() != nullptr) {
-        *BackXCell() = b.Left;
-        *BackYCell() = b.Top;
-        if (BackXCell() == &TitleMenu.i_TitleBackX) TitleMenu.b_BackPlacedByUser = true;
+    if (Control == W.BackImage && W.BackXCell() != nullptr && W.BackYCell() != nullptr) {
+        *W.BackXCell() = b.Left;
+        *W.BackYCell() = b.Top;
+        if (W.BackXCell() == &W.TitleMenu.i_TitleBackX) W.TitleMenu.b_BackPlacedByUser = true;
     }
 }
 
-void TSetupMenuWindow::ButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+void TSetupMenuPlacement::ButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
     auto* control = static_cast<TControl*>(Sender);
     if (Button == mbRight && !b_Dragging) {
         if (dynamic_cast<TSubButtonImage*>(control) != nullptr) {
-            OpenPopup(pkChapterButton);
+            W.OpenPopup(TSetupMenuWindow::pkChapterButton);
         } else if (dynamic_cast<TButtonImage*>(control) != nullptr) {
-            OpenPopup(pkTitleButton);
+            W.OpenPopup(TSetupMenuWindow::pkTitleButton);
         } else if (auto* label = dynamic_cast<TLabel*>(control); label != nullptr) {
-            PopupLabel = label;
-            OpenPopup(pkText);
+            W.PopupLabel = label;
+            W.OpenPopup(TSetupMenuWindow::pkText);
         }
         return;
     }

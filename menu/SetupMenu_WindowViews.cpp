@@ -1,6 +1,6 @@
 // The designer's views and rebuild: the menus made again on every showing, the title menu and a
 // chapter menu taking turns on the preview, the three selections and the strip of clip tiles.
-#include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowViews.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +9,10 @@
 #include "core/Pubfunction.h"
 #include "forms/Progress_Window.h"
 #include "forms/WindowChain.h"
+#include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowBackgrounds.h"
+#include "menu/SetupMenu_WindowChapters.h"
+#include "menu/SetupMenu_WindowPlacement.h"
 #include "model/CustomClass.h"
 #include "platform/vcl/FlagScope.h"
 
@@ -23,16 +27,9 @@ constexpr int kFirstTwelveMessage = Language::kMsgFirstTwelveOnTitleMenu;
 
 // ---- showing and rebuilding ---------------------------------------------------------------------
 
-void TSetupMenuWindow::FormShow(TObject*) {
-    b_Busy = false;
-    b_CanClose = false;
-    b_AddingFiles = false;
-    Timer_CreateMenu->SetEnabled(true);
-}
-
-void TSetupMenuWindow::Timer_CreateMenuTimer(TObject*) {
-    Timer_CreateMenu->SetEnabled(false);
-    b_Busy = true;
+void TSetupMenuViews::RebuildAfterShow() {
+    W.Timer_CreateMenu->SetEnabled(false);
+    W.b_Busy = true;
     for (TClipInfo* clip : ClipInfo) {
         if (clip->ChapterMenu == nullptr) continue;
         if (clip->ChapterMenu->Buttons.empty() || clip->ChapterMenu->Buttons.front()->GetParent() == nullptr) continue;
@@ -41,15 +38,15 @@ void TSetupMenuWindow::Timer_CreateMenuTimer(TObject*) {
     }
     RebuildMenus();
     ShowTitleMenu();
-    if (SelectedChapterButton != nullptr) SelectedChapterButton->SetSelected(false);
-    SelectedChapterButton = nullptr;
-    if (SelectedClipItem == nullptr)
+    if (W.SelectedChapterButton != nullptr) W.SelectedChapterButton->SetSelected(false);
+    W.SelectedChapterButton = nullptr;
+    if (W.SelectedClipItem == nullptr)
         if (TMenuImage* tile = EditorSelectionTile()) SelectClipItem(tile);
-    if (SelectedClipItem != nullptr) UpdateChapterCommands(SelectedClipItem->Clip);
-    b_Busy = false;
+    if (W.SelectedClipItem != nullptr) UpdateChapterCommands(W.SelectedClipItem->Clip);
+    W.b_Busy = false;
 }
 
-TMenuImage* TSetupMenuWindow::EditorSelectionTile() const {
+TMenuImage* TSetupMenuViews::EditorSelectionTile() const {
     TSetupImage* row = WindowChain::ClipEditorSelectedRow();
     if (row == nullptr) return nullptr;
     for (TClipInfo* clip : ClipInfo)
@@ -57,10 +54,10 @@ TMenuImage* TSetupMenuWindow::EditorSelectionTile() const {
     return nullptr;
 }
 
-void TSetupMenuWindow::RebuildMenus() {
-    TFlagScope busy(b_Busy);
-    m_grabberTimedOut = false;
-    const bool progress = OpenProgress(2 * static_cast<int>(ClipInfo.size()), kProgressMessage);
+void TSetupMenuViews::RebuildMenus() {
+    TFlagScope busy(W.b_Busy);
+    W.Chapters().ClearGrabberTimeOut();
+    const bool progress = W.OpenProgress(2 * static_cast<int>(ClipInfo.size()), kProgressMessage);
     const auto step = [progress] {
         if (progress) ProgressWindow->StepIt();
     };
@@ -78,7 +75,7 @@ void TSetupMenuWindow::RebuildMenus() {
         }
         step();
     }
-    if (changed) ArrangeTitleButtons();
+    if (changed) W.Placement().ArrangeTitleButtons();
     for (std::size_t i = 0; i < ClipInfo.size(); ++i) {
         TClipInfo* clip = ClipInfo[i];
         TSubChapter* menu = clip->ChapterMenu;
@@ -88,27 +85,14 @@ void TSetupMenuWindow::RebuildMenus() {
                 drop = drop || b->i_ChapterTime < clip->i_TrimStart || b->i_ChapterTime >= clip->i_TrimEnd;
         if (drop) DropChapterMenu(clip);
         // A clip whose menu cannot be made (no library, no file) goes on without one.
-        if (i < kTitleButtons && clip->ChapterMenu == nullptr && !m_grabberTimedOut) MakeAutomaticChapterMenu(clip);
+        if (i < kTitleButtons && clip->ChapterMenu == nullptr && !W.Chapters().GrabberTimedOut())
+            W.Chapters().MakeAutomaticChapterMenu(clip);
         step();
     }
-    if (progress) CloseProgress();
+    if (progress) W.CloseProgress();
 }
 
-bool TSetupMenuWindow::OpenProgress(int Max, int Message) {
-    if (ProgressWindow != nullptr) return false;
-    ProgressWindow = new TProgressWindow(nullptr);
-    ProgressWindow->Start(Max, Message);
-    return true;
-}
-
-void TSetupMenuWindow::CloseProgress() {
-    if (ProgressWindow == nullptr) return;
-    ProgressWindow->Close();
-    delete ProgressWindow;
-    ProgressWindow = nullptr;
-}
-
-void TSetupMenuWindow::CreateTitleButton(TClipInfo* Clip, bool Reset) {
+void TSetupMenuViews::CreateTitleButton(TClipInfo* Clip, bool Reset) {
     if (Clip == nullptr) return;
     if (Clip->TitleButton == nullptr) {
         Clip->RefreshTitleButton();
@@ -116,30 +100,33 @@ void TSetupMenuWindow::CreateTitleButton(TClipInfo* Clip, bool Reset) {
         Clip->TitleButton->SetPicture(Clip->Picture, 104, 78);
         // A new button stands in the top-left corner of the safe frame, never outside it.
         const TPoint p = MenuLayout::ClampPlacement(1, 1, Clip->TitleButton->GetWidth(), Clip->TitleButton->GetHeight(),
-                                                    PreviewHeight(), i_CreateMenuSafeDistance);
+                                                    W.PreviewHeight(), i_CreateMenuSafeDistance);
         Clip->TitleButton->SetLeft(p.x);
         Clip->TitleButton->SetTop(p.y);
-        WireDrag(Clip->TitleButton);
+        W.Placement().WireDrag(Clip->TitleButton);
         // A double click picks the button's picture, as the popup's "Image" does.
-        Clip->TitleButton->OnDblClick = [this](TObject*) { PopupItemClick(pkTitleButton, "Image"); };
+        Clip->TitleButton->OnDblClick = [this](TObject*) {
+            W.PopupItemClick(TSetupMenuWindow::pkTitleButton, "Image");
+        };
     } else if (Reset) {
         Clip->TitleButton->SetPicture(Clip->Picture, 104, 78);
     }
 }
 
-void TSetupMenuWindow::DropChapterMenu(TClipInfo* Clip) {
+void TSetupMenuViews::DropChapterMenu(TClipInfo* Clip) {
     TSubChapter* menu = Clip != nullptr ? Clip->ChapterMenu : nullptr;
     if (menu == nullptr) return;
-    if (SelectedChapterButton != nullptr && SelectedChapterButton->SubChapter == menu) SelectedChapterButton = nullptr;
+    if (W.SelectedChapterButton != nullptr && W.SelectedChapterButton->SubChapter == menu)
+        W.SelectedChapterButton = nullptr;
     HideChapterMenu(menu);
     delete menu;
     Clip->ChapterMenu = nullptr;
 }
 
-void TSetupMenuWindow::RemoveTitleButton(TClipInfo* Clip) {
+void TSetupMenuViews::RemoveTitleButton(TClipInfo* Clip) {
     if (Clip == nullptr || Clip->TitleButton == nullptr) return;
-    if (SelectedTitleButton == Clip->TitleButton) SelectedTitleButton = nullptr;
-    if (SelectedChapterButton != nullptr && SelectedChapterButton->Clip == Clip) SelectedChapterButton = nullptr;
+    if (W.SelectedTitleButton == Clip->TitleButton) W.SelectedTitleButton = nullptr;
+    if (W.SelectedChapterButton != nullptr && W.SelectedChapterButton->Clip == Clip) W.SelectedChapterButton = nullptr;
     ShowTitleMenu();
     DropChapterMenu(Clip);
     delete Clip->TitleButton;
@@ -147,8 +134,8 @@ void TSetupMenuWindow::RemoveTitleButton(TClipInfo* Clip) {
     SelectTitleButton(nullptr);
 }
 
-void TSetupMenuWindow::AddSelectedClipToTitleMenu() {
-    TClipInfo* clip = SelectedClip();
+void TSetupMenuViews::AddSelectedClipToTitleMenu() {
+    TClipInfo* clip = W.SelectedClip();
     if (clip == nullptr || clip->TitleButton != nullptr) return;
     const auto it = std::find(ClipInfo.begin(), ClipInfo.end(), clip);
     if (it == ClipInfo.end()) return;
@@ -159,138 +146,116 @@ void TSetupMenuWindow::AddSelectedClipToTitleMenu() {
     }
     CreateTitleButton(clip, false);
     SelectTitleButton(clip->TitleButton);
-    MakeAutomaticChapterMenu(clip);
+    W.Chapters().MakeAutomaticChapterMenu(clip);
     ShowTitleMenu();
 }
 
 // ---- views --------------------------------------------------------------------------------------
 
-void TSetupMenuWindow::TitleMenuTabClick() {
-    if (b_Busy) return;
-    if (TClipInfo* clip = SelectedClip(); clip != nullptr && clip->ChapterMenu != nullptr)
+void TSetupMenuViews::TitleMenuTabClick() {
+    if (W.b_Busy) return;
+    if (TClipInfo* clip = W.SelectedClip(); clip != nullptr && clip->ChapterMenu != nullptr)
         HideChapterMenu(clip->ChapterMenu);
     ShowTitleMenu();
 }
 
-void TSetupMenuWindow::ChapterMenuTabClick() {
-    TClipInfo* clip = SelectedClip();
-    if (b_Busy || clip == nullptr || clip->ChapterMenu == nullptr) return;
+void TSetupMenuViews::ChapterMenuTabClick() {
+    TClipInfo* clip = W.SelectedClip();
+    if (W.b_Busy || clip == nullptr || clip->ChapterMenu == nullptr) return;
     HideTitleMenu();
     ShowChapterMenu(clip->ChapterMenu);
 }
 
-void TSetupMenuWindow::AddDVDMenuClick() {
-    TitleMenu.b_RootMenuWanted = suiCheckBox_AddDVDMenu->GetChecked();
-    if (b_TitleView) PlaceBackImage(suiCheckBox_AddDVDMenu->GetChecked());
+void TSetupMenuViews::AddDVDMenuClick() {
+    W.TitleMenu.b_RootMenuWanted = W.suiCheckBox_AddDVDMenu->GetChecked();
+    if (W.b_TitleView) W.Placement().PlaceBackImage(W.suiCheckBox_AddDVDMenu->GetChecked());
 }
 
-void TSetupMenuWindow::ShowTitleMenu() {
+void TSetupMenuViews::ShowTitleMenu() {
     for (TClipInfo* clip : ClipInfo)
-        if (clip->TitleButton != nullptr) clip->TitleButton->SetParent(Panel_MenuPreview);
+        if (clip->TitleButton != nullptr) clip->TitleButton->SetParent(W.Panel_MenuPreview);
     for (TLabel* label : TitleMenuLabel) {
-        label->SetParent(Panel_MenuPreview);
+        label->SetParent(W.Panel_MenuPreview);
         label->SetVisible(true);
     }
-    b_TitleView = true;
-    b_ChapterView = false;
-    suiImageButton_Up->SetVisible(true);
-    suiImageButton_DisplaySubMenu->SetVisible(false);
-    ShowBackground(s_BackgroundSrcFile);
-    ShowMusicLabel(s_BackgroundMusicFile);
-    suiImageButton_TitleMenu->SetEnabled(false);
-    suiImageButton_ChapterMenu->SetEnabled(true);
-    SetBackCells(nullptr);
-    PlaceBackImage(suiCheckBox_AddDVDMenu->GetChecked());
+    W.b_TitleView = true;
+    W.b_ChapterView = false;
+    W.suiImageButton_Up->SetVisible(true);
+    W.suiImageButton_DisplaySubMenu->SetVisible(false);
+    W.Backgrounds().ShowBackground(s_BackgroundSrcFile);
+    W.Backgrounds().ShowMusicLabel(s_BackgroundMusicFile);
+    W.suiImageButton_TitleMenu->SetEnabled(false);
+    W.suiImageButton_ChapterMenu->SetEnabled(true);
+    W.SetBackCells(nullptr);
+    W.Placement().PlaceBackImage(W.suiCheckBox_AddDVDMenu->GetChecked());
 }
 
-void TSetupMenuWindow::HideTitleMenu() {
+void TSetupMenuViews::HideTitleMenu() {
     for (TClipInfo* clip : ClipInfo)
         if (clip->TitleButton != nullptr) clip->TitleButton->SetParent(nullptr);
     for (TLabel* label : TitleMenuLabel) label->SetVisible(false);
-    b_TitleView = false;
-    BackImage->SetVisible(false);
+    W.b_TitleView = false;
+    W.BackImage->SetVisible(false);
 }
 
-void TSetupMenuWindow::ShowChapterMenu(TSubChapter* Menu) {
+void TSetupMenuViews::ShowChapterMenu(TSubChapter* Menu) {
     if (Menu == nullptr) return;
-    for (TSubButtonImage* b : Menu->Buttons) b->SetParent(Panel_MenuPreview);
+    for (TSubButtonImage* b : Menu->Buttons) b->SetParent(W.Panel_MenuPreview);
     for (TLabel* l : Menu->Labels) {
-        l->SetParent(Panel_MenuPreview);
+        l->SetParent(W.Panel_MenuPreview);
         l->SetVisible(true);
     }
-    b_ChapterView = true;
-    suiImageButton_Up->SetVisible(false);
-    suiImageButton_DisplaySubMenu->SetVisible(true);
-    ShowBackground(Menu->s_BackgroundSrcFile);
-    ShowMusicLabel(Menu->s_BackgroundMusicFile);
-    suiImageButton_TitleMenu->SetEnabled(true);
-    suiImageButton_ChapterMenu->SetEnabled(false);
-    SetBackCells(Menu);
-    PlaceBackImage(true);
+    W.b_ChapterView = true;
+    W.suiImageButton_Up->SetVisible(false);
+    W.suiImageButton_DisplaySubMenu->SetVisible(true);
+    W.Backgrounds().ShowBackground(Menu->s_BackgroundSrcFile);
+    W.Backgrounds().ShowMusicLabel(Menu->s_BackgroundMusicFile);
+    W.suiImageButton_TitleMenu->SetEnabled(true);
+    W.suiImageButton_ChapterMenu->SetEnabled(false);
+    W.SetBackCells(Menu);
+    W.Placement().PlaceBackImage(true);
 }
 
-void TSetupMenuWindow::HideChapterMenu(TSubChapter* Menu) {
+void TSetupMenuViews::HideChapterMenu(TSubChapter* Menu) {
     if (Menu == nullptr) return;
     for (TSubButtonImage* b : Menu->Buttons) b->SetParent(nullptr);
     for (TLabel* l : Menu->Labels) l->SetVisible(false);
 }
 
-void TSetupMenuWindow::SetBackCells(TSubChapter* Menu) {
-    b_BackCellsSet = true;
-    m_backMenu = Menu;
-    m_backMenuLife = Menu != nullptr ? Menu->Life() : nullptr;
-}
-
-int* TSetupMenuWindow::BackXCell() const {
-    if (!b_BackCellsSet) return nullptr;
-    return m_backMenuLife != nullptr ? &m_backMenu->i_BackX : const_cast<int*>(&TitleMenu.i_TitleBackX);
-}
-
-int* TSetupMenuWindow::BackYCell() const {
-    if (!b_BackCellsSet) return nullptr;
-    return m_backMenuLife != nullptr ? &m_backMenu->i_BackY : const_cast<int*>(&TitleMenu.i_TitleBackY);
-}
-
 // ---- selection ----------------------------------------------------------------------------------
 
-TClipInfo* TSetupMenuWindow::SelectedClip() const { return SelectedClipItem == nullptr ? nullptr : SelectedClipItem->Clip; }
-
-TSubChapter* TSetupMenuWindow::ShownChapterMenu() const {
-    TClipInfo* clip = SelectedClip();
-    return b_ChapterView && clip != nullptr ? clip->ChapterMenu : nullptr;
-}
-
-void TSetupMenuWindow::SelectClipItem(TMenuImage* Tile) {
-    if (b_ChapterView && SelectedClip() != nullptr) HideChapterMenu(SelectedClip()->ChapterMenu);
+void TSetupMenuViews::SelectClipItem(TMenuImage* Tile) {
+    if (W.b_ChapterView && W.SelectedClip() != nullptr) HideChapterMenu(W.SelectedClip()->ChapterMenu);
     // A chapter button stays selected only while its menu is the one on show.
-    if (SelectedChapterButton != nullptr && (Tile == nullptr || SelectedChapterButton->SubChapter != Tile->Clip->ChapterMenu)) {
-        SelectedChapterButton->SetSelected(false);
-        SelectedChapterButton = nullptr;
+    if (W.SelectedChapterButton != nullptr &&
+        (Tile == nullptr || W.SelectedChapterButton->SubChapter != Tile->Clip->ChapterMenu)) {
+        W.SelectedChapterButton->SetSelected(false);
+        W.SelectedChapterButton = nullptr;
     }
-    if (SelectedClipItem != nullptr) SelectedClipItem->SetSelected(false);
-    SelectedClipItem = Tile;
+    if (W.SelectedClipItem != nullptr) W.SelectedClipItem->SetSelected(false);
+    W.SelectedClipItem = Tile;
     if (Tile != nullptr) Tile->SetSelected(true);
-    if (b_ChapterView) {
+    if (W.b_ChapterView) {
         if (Tile != nullptr && Tile->Clip->ChapterMenu != nullptr) ShowChapterMenu(Tile->Clip->ChapterMenu);
         else ShowTitleMenu();
     }
     // One routine sets both selections: the title button never selects the tile back.
-    if (SelectedTitleButton != nullptr) SelectedTitleButton->SetSelected(false);
-    SelectedTitleButton = Tile != nullptr ? Tile->Clip->TitleButton : nullptr;
-    if (SelectedTitleButton != nullptr) {
-        SelectedTitleButton->SetSelected(true);
-        SelectedTitleButton->BringToFront();
+    if (W.SelectedTitleButton != nullptr) W.SelectedTitleButton->SetSelected(false);
+    W.SelectedTitleButton = Tile != nullptr ? Tile->Clip->TitleButton : nullptr;
+    if (W.SelectedTitleButton != nullptr) {
+        W.SelectedTitleButton->SetSelected(true);
+        W.SelectedTitleButton->BringToFront();
     }
     UpdateChapterCommands(Tile != nullptr ? Tile->Clip : nullptr);
 }
 
-void TSetupMenuWindow::SelectTitleButton(TButtonImage* Button) {
+void TSetupMenuViews::SelectTitleButton(TButtonImage* Button) {
     if (Button != nullptr && Button->Clip != nullptr && Button->Clip->MenuTile != nullptr) {
         SelectClipItem(Button->Clip->MenuTile);
         return;
     }
-    if (SelectedTitleButton != nullptr) SelectedTitleButton->SetSelected(false);
-    SelectedTitleButton = Button;
+    if (W.SelectedTitleButton != nullptr) W.SelectedTitleButton->SetSelected(false);
+    W.SelectedTitleButton = Button;
     if (Button != nullptr) {
         Button->SetSelected(true);
         Button->BringToFront();
@@ -298,27 +263,27 @@ void TSetupMenuWindow::SelectTitleButton(TButtonImage* Button) {
     UpdateChapterCommands(Button != nullptr ? Button->Clip : nullptr);
 }
 
-void TSetupMenuWindow::UpdateChapterCommands(TClipInfo* Clip) {
-    suiImageButton_DisplaySubMenu->SetEnabled(Clip != nullptr);
+void TSetupMenuViews::UpdateChapterCommands(TClipInfo* Clip) {
+    W.suiImageButton_DisplaySubMenu->SetEnabled(Clip != nullptr);
 }
 
 // ---- the strip of clip tiles --------------------------------------------------------------------
 
-void TSetupMenuWindow::CreateClipItem(TClipInfo* Clip) {
+void TSetupMenuViews::CreateClipItem(TClipInfo* Clip) {
     if (Clip == nullptr) return;
     if (Clip->MenuTile == nullptr) Clip->RefreshMenuImage();
     if (Clip->MenuTile == nullptr) return;
-    if (Clip->MenuTile->GetParent() == suiImagePanel_InfoMove) return;
-    Clip->MenuTile->SetParent(suiImagePanel_InfoMove);
+    if (Clip->MenuTile->GetParent() == W.suiImagePanel_InfoMove) return;
+    Clip->MenuTile->SetParent(W.suiImagePanel_InfoMove);
     Clip->MenuTile->SetTop(8);
     Clip->MenuTile->SetLeft(-100);
     Clip->MenuTile->OnMouseUp = [this](TObject* s, TMouseButton Button, TShiftState, int, int) {
         SelectClipItem(static_cast<TMenuImage*>(s));
-        if (Button == mbRight) OpenPopup(pkClip);
+        if (Button == mbRight) W.OpenPopup(TSetupMenuWindow::pkClip);
     };
 }
 
-void TSetupMenuWindow::ArrangeClipItems() {
+void TSetupMenuViews::ArrangeClipItems() {
     int index = 0;
     for (TClipInfo* clip : ClipInfo) {
         // A clip without a picture has no tile but keeps its place in the order.
@@ -326,16 +291,16 @@ void TSetupMenuWindow::ArrangeClipItems() {
             clip->MenuTile->SetLeft(index * MenuLayout::TileStep);
         ++index;
     }
-    suiImagePanel_InfoMove->SetWidth(std::max<int>(1, static_cast<int>(ClipInfo.size()) * MenuLayout::TileStep));
+    W.suiImagePanel_InfoMove->SetWidth(std::max<int>(1, static_cast<int>(ClipInfo.size()) * MenuLayout::TileStep));
     ScrollStrip();
 }
 
-void TSetupMenuWindow::ScrollStrip() {
-    const int left = MenuLayout::StripLeft(suiImageButton_InfoBar->GetLeft(), static_cast<int>(ClipInfo.size()));
-    if (suiImagePanel_InfoMove->GetLeft() != left) suiImagePanel_InfoMove->SetLeft(left);
+void TSetupMenuViews::ScrollStrip() {
+    const int left = MenuLayout::StripLeft(W.suiImageButton_InfoBar->GetLeft(), static_cast<int>(ClipInfo.size()));
+    if (W.suiImagePanel_InfoMove->GetLeft() != left) W.suiImagePanel_InfoMove->SetLeft(left);
 }
 
-void TSetupMenuWindow::WireThumb(TsuiImageButton* Thumb, bool Horizontal) {
+void TSetupMenuViews::WireThumb(TsuiImageButton* Thumb, bool Horizontal) {
     Thumb->OnMouseDown = [this, Horizontal](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
         if (Button != mbLeft) return;
         m_thumbDragging = true;
@@ -348,7 +313,7 @@ void TSetupMenuWindow::WireThumb(TsuiImageButton* Thumb, bool Horizontal) {
             ScrollStrip();
         } else {
             Thumb->SetTop(MenuLayout::ClampBackgroundThumb(Thumb->GetTop() + Y - m_thumbGrab));
-            ScrollBackgroundList();
+            W.Backgrounds().ScrollBackgroundList();
         }
     };
     Thumb->OnMouseUp = [this](TObject*, TMouseButton Button, TShiftState, int, int) {
@@ -356,14 +321,14 @@ void TSetupMenuWindow::WireThumb(TsuiImageButton* Thumb, bool Horizontal) {
     };
 }
 
-int TSetupMenuWindow::SelectedClipIndex() const {
-    TClipInfo* clip = SelectedClip();
+int TSetupMenuViews::SelectedClipIndex() const {
+    TClipInfo* clip = W.SelectedClip();
     const auto it = std::find(ClipInfo.begin(), ClipInfo.end(), clip);
     return clip == nullptr || it == ClipInfo.end() ? -1 : static_cast<int>(it - ClipInfo.begin());
 }
 
-void TSetupMenuWindow::MoveSelectedClip(int Step) {
-    if (b_Busy) return;
+void TSetupMenuViews::MoveSelectedClip(int Step) {
+    if (W.b_Busy) return;
     const int index = SelectedClipIndex();
     const int other = index + Step;
     if (index < 0 || other < 0 || other >= static_cast<int>(ClipInfo.size())) return;
@@ -372,15 +337,15 @@ void TSetupMenuWindow::MoveSelectedClip(int Step) {
     ArrangeClipItems();
 }
 
-void TSetupMenuWindow::RemoveSelectedClip() {
-    TClipInfo* clip = SelectedClip();
-    if (b_Busy || clip == nullptr) return;
-    if (clip->ChapterMenu != nullptr && b_ChapterView) ShowTitleMenu();
+void TSetupMenuViews::RemoveSelectedClip() {
+    TClipInfo* clip = W.SelectedClip();
+    if (W.b_Busy || clip == nullptr) return;
+    if (clip->ChapterMenu != nullptr && W.b_ChapterView) ShowTitleMenu();
     DropChapterMenu(clip);
-    SelectedClipItem = nullptr;
-    SelectedTitleButton = nullptr;
+    W.SelectedClipItem = nullptr;
+    W.SelectedTitleButton = nullptr;
     RemoveClipFromList(ClipInfo, clip, true);
-    UpdateDiscSize();
+    W.UpdateDiscSize();
     ArrangeClipItems();
     UpdateChapterCommands(nullptr);
 }

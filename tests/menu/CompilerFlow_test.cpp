@@ -22,6 +22,7 @@
 #include "model/MenuObjects.h"
 #include "menu/SetupImage_Window.h"
 #include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowViews.h"
 #include "menu/SetupText_Window.h"
 #include "platform/vcl/Forms.h"
 #include "tests/support/ScriptedInteraction.h"
@@ -169,8 +170,8 @@ TEST_F(CompilerFlowTest, ThreeVobsThroughTheCompilerButton) {
         }
 
         // New chapter times for the first clip through the chapter dialog.
-        D()->SelectClipItem(ClipInfo[0]->MenuTile);
-        D()->SelectTitleButton(ClipInfo[0]->TitleButton);
+        D()->Views().SelectClipItem(ClipInfo[0]->MenuTile);
+        D()->Views().SelectTitleButton(ClipInfo[0]->TitleButton);
         ask.ModalActions.push_back([](TCustomForm* Dialog) {
             const int times[] = {5, 15, 25, 35};
             SetupChapterWindow->SetChapterList(times, 4);
@@ -184,11 +185,11 @@ TEST_F(CompilerFlowTest, ThreeVobsThroughTheCompilerButton) {
             for (TSubButtonImage* button : ClipInfo[0]->ChapterMenu->Buttons)
                 newFrames = newFrames && ShowsSecond(button->FrameBitmap, button->i_ChapterTime);
         }
-        D()->ShowTitleMenu();
+        D()->Views().ShowTitleMenu();
 
         // The frame chooser gives the second clip's title button the frame of second 25.
-        D()->SelectClipItem(ClipInfo[1]->MenuTile);
-        D()->SelectTitleButton(ClipInfo[1]->TitleButton);
+        D()->Views().SelectClipItem(ClipInfo[1]->MenuTile);
+        D()->Views().SelectTitleButton(ClipInfo[1]->TitleButton);
         ask.ModalActions.push_back([&](TCustomForm* Chooser) {
             Chooser->Show();
             TSetupImageWindow* w = SetupImageWindow;
@@ -207,7 +208,7 @@ TEST_F(CompilerFlowTest, ThreeVobsThroughTheCompilerButton) {
         testing_vcl::Click(D()->suiImageButton_Burn);
         mixingAfterNext = MixingMessages().size();
         stayedMixed = D()->GetModalResult() == mrNone;
-        D()->SelectClipItem(ClipInfo[2]->MenuTile);
+        D()->Views().SelectClipItem(ClipInfo[2]->MenuTile);
         testing_vcl::Click(D()->suiImageButton_RemoveFile);
         ASSERT_TRUE(WaitForDesigner());
         testing_vcl::Click(D()->suiImageButton_Burn);

@@ -15,6 +15,9 @@
 #include "core/Pubfunction.h"
 #include "menu/SetupChapter_Window.h"
 #include "menu/SetupImage_Window.h"
+#include "menu/SetupMenu_WindowBackgrounds.h"
+#include "menu/SetupMenu_WindowChapters.h"
+#include "menu/SetupMenu_WindowViews.h"
 #include "platform/vcl/PngWriter.h"
 #include "tests/support/ScriptedInteraction.h"
 #include "tests/support/TempFolder.h"
@@ -96,7 +99,7 @@ extern "C" int StandInNext(int) {
     g_standIn.busySeen = (g_standIn.frameRequests == 0 || g_standIn.busySeen) && SetupMenuWindow->b_Busy;
     ++g_standIn.frameRequests;
     g_standIn.progressMax = ProgressWindow != nullptr ? ProgressWindow->GetMax() : -1;
-    if (g_standIn.removeOnRequest) SetupMenuWindow->RemoveSelectedClip();
+    if (g_standIn.removeOnRequest) SetupMenuWindow->Views().RemoveSelectedClip();
     if (g_standIn.answers) PostMessageA(g_standIn.window, WM_MEDIA_FRAME_READY, 0, 0);
     return 0;
 }
@@ -176,19 +179,19 @@ protected:
     }
     // The chapter dialog answered OK with Times (or with what it proposes when empty).
     void ConfirmChapterDialog(TClipInfo* Clip, std::vector<int> Times) {
-        if (window->SelectedClipItem != Clip->MenuTile) window->SelectClipItem(Clip->MenuTile);
+        if (window->SelectedClipItem != Clip->MenuTile) window->Views().SelectClipItem(Clip->MenuTile);
         ask.ModalActions.push_back([Times](TCustomForm* form) {
             if (!Times.empty()) SetupChapterWindow->SetChapterList(Times.data(), static_cast<int>(Times.size()));
             form->SetModalResult(mrOk);
         });
-        window->DisplaySubMenu();
+        window->Chapters().DisplaySubMenu();
     }
     // A chapter menu dressed by the user: a label and music of its own.
     void Dress(TClipInfo* Clip) {
-        window->SelectClipItem(Clip->MenuTile);
-        window->HideTitleMenu();
-        window->ShowChapterMenu(Clip->ChapterMenu);
-        window->AddTextLabel(40, 200);
+        window->Views().SelectClipItem(Clip->MenuTile);
+        window->Views().HideTitleMenu();
+        window->Views().ShowChapterMenu(Clip->ChapterMenu);
+        window->Backgrounds().AddTextLabel(40, 200);
         Clip->ChapterMenu->s_BackgroundMusicFile = "/music/theme.mp3";
         Clip->ChapterMenu->s_BackgroundSrcFile = window->BackgroundList[4]->FileName;
     }
@@ -232,9 +235,9 @@ TEST_F(DesignerChaptersTest, TheRebuildGrabsEachChapterAtItsTime) {
     EXPECT_EQ(whole->ChapterMenu->i_BackY, 388 - window->TitleMenu.i_BackHeight - 10);
     EXPECT_FALSE(window->Grabber()->IsLoaded()) << "the run ends with the menu";
 
-    window->SelectClipItem(whole->MenuTile);
-    window->HideTitleMenu();
-    window->ShowChapterMenu(whole->ChapterMenu);
+    window->Views().SelectClipItem(whole->MenuTile);
+    window->Views().HideTitleMenu();
+    window->Views().ShowChapterMenu(whole->ChapterMenu);
     window->Show();
     testing_vcl::RunFor(50);
     testing_vcl::SaveRender(window, "designer", "menu_designer_chapters.png");
@@ -299,8 +302,8 @@ TEST_F(DesignerChaptersTest, AFailedMenuKeepsTheOldOne) {
         if (c.registerStandIn) EXPECT_EQ(g_standIn.inits, 1) << c.what;
         Win32_UnregisterModule(MediaLibraryName);
         window->Grabber()->TimeoutMs = 5000;
-        window->SelectClipItem(nullptr);
-        window->ShowTitleMenu();
+        window->Views().SelectClipItem(nullptr);
+        window->Views().ShowTitleMenu();
         Pubfunction::ClearClipInfo();
     }
 }
@@ -348,19 +351,19 @@ TEST_F(DesignerChaptersTest, DeleteInBothViews) {
 
     window->SelectedChapterButton = menu->Buttons[0];
     ask.MessageAnswers.push_back(mrOk);
-    window->DeleteChapter();
+    window->Chapters().DeleteChapter();
     ASSERT_EQ(ask.Of(TQuestionKind::MessageBox).size(), 1u);
     EXPECT_EQ(ask.Of(TQuestionKind::MessageBox)[0].Text, "Can not delete chapter 1");
     EXPECT_EQ(TimesOf(clip).size(), 3u);
 
     window->SelectedChapterButton = menu->Buttons[1];
-    window->DeleteChapter();
+    window->Chapters().DeleteChapter();
     EXPECT_EQ(TimesOf(clip), (std::vector<int>{0, 400}));
     EXPECT_EQ(window->SelectedChapterButton, nullptr);
     EXPECT_EQ(menu->Buttons[1]->GetLeft(), thirdLeft) << "the gap stays";
 
-    window->ShowTitleMenu();
-    window->DeleteChapter();
+    window->Views().ShowTitleMenu();
+    window->Chapters().DeleteChapter();
     EXPECT_EQ(clip->TitleButton, nullptr);
     EXPECT_EQ(clip->ChapterMenu, nullptr);
     // The next rebuild puts both back.
@@ -377,7 +380,7 @@ TEST_F(DesignerChaptersTest, ADeletedClipLeavesNoSelectionBehind) {
     ShowAndRebuild();
     ConfirmChapterDialog(gone, {0, 200});
     ASSERT_TRUE(window->b_ChapterView);
-    window->SelectClipItem(gone->MenuTile);
+    window->Views().SelectClipItem(gone->MenuTile);
     window->SelectedChapterButton = gone->ChapterMenu->Buttons[1];
     ASSERT_EQ(window->BackXCell(), &gone->ChapterMenu->i_BackX);
     ASSERT_EQ(window->SelectedTitleButton, gone->TitleButton);
@@ -395,7 +398,7 @@ TEST_F(DesignerChaptersTest, ADoubleClickOnAButtonOpensTheFrameChooserUnlessBusy
     TClipInfo* clip = AddClip(0, 600);
     ShowAndRebuild();
     SetupImageWindow = new TSetupImageWindow(nullptr);
-    window->SelectClipItem(clip->MenuTile);
+    window->Views().SelectClipItem(clip->MenuTile);
     TControl* title = clip->TitleButton;
     TControl* chapter = clip->ChapterMenu->Buttons[1];
     window->SelectedChapterButton = clip->ChapterMenu->Buttons[1];
@@ -414,8 +417,8 @@ TEST_F(DesignerChaptersTest, ADoubleClickOnAButtonOpensTheFrameChooserUnlessBusy
 TEST_F(DesignerChaptersTest, AddingAClipToTheTitleMenuGivesItAChapterMenu) {
     TClipInfo* clip = AddClip(0, 600);
     ShowAndRebuild();
-    window->SelectClipItem(clip->MenuTile);
-    window->RemoveTitleButton(clip);
+    window->Views().SelectClipItem(clip->MenuTile);
+    window->Views().RemoveTitleButton(clip);
     ASSERT_EQ(clip->ChapterMenu, nullptr);
     window->PopupItemClick(TSetupMenuWindow::pkClip, "Add");
     EXPECT_NE(clip->TitleButton, nullptr);

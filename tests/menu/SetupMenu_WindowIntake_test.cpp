@@ -14,6 +14,7 @@
 #include "forms/Progress_Window.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
+#include "menu/SetupMenu_WindowViews.h"
 #include "platform/vcl/PngWriter.h"
 #include "productionwindows/Compiler_Window.h"
 #include "tests/support/Fifo.h"
@@ -148,8 +149,8 @@ TEST_F(DesignerIntakeTest, MixedStandardsAreNamedOnePerLineAndStopNext) {
     EXPECT_FALSE(window->Next()) << "the designer stays while the standards are mixed";
     EXPECT_EQ(Boxes().size(), 2u);
     EXPECT_TRUE(ask.Of(TQuestionKind::ShowModal).empty());
-    window->SelectClipItem(ClipInfo[2]->MenuTile);
-    window->RemoveSelectedClip();
+    window->Views().SelectClipItem(ClipInfo[2]->MenuTile);
+    window->Views().RemoveSelectedClip();
     CompilerWindow = new TCompilerWindow(nullptr);
     CompilerWindow->b_TitleMenu = false;
     CompilerWindow->b_RootMenu = false;

@@ -8,6 +8,9 @@
 #include "model/CustomClass.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
+#include "menu/SetupMenu_WindowBackgrounds.h"
+#include "menu/SetupMenu_WindowPlacement.h"
+#include "menu/SetupMenu_WindowViews.h"
 #include "platform/vcl/PngWriter.h"
 #include "productionwindows/Builder_Window.h"
 #include "productionwindows/Burn_Window.h"
@@ -107,7 +110,7 @@ TEST_F(SetupMenuWindowTest, StartsWithTheFirstListBackgroundAndTheBackButtonBelo
     // Placed into the safe frame at once.
     EXPECT_EQ(window->TitleMenu.i_TitleBackY, 388 - window->TitleMenu.i_BackHeight - 10);
     window->suiImageButton_MaterialBar->SetTop(338);
-    window->ScrollBackgroundList();
+    window->Backgrounds().ScrollBackgroundList();
     EXPECT_EQ(window->suiImagePanel_MaterialMove->GetTop(), -194);
 }
 
@@ -133,7 +136,7 @@ TEST_F(SetupMenuWindowTest, ThirteenClipsGiveTwelveTitleButtonsAndMovingTheLastF
 TEST_F(SetupMenuWindowTest, ARemovedTitleButtonComesBackOnTheNextShow) {
     AddClips(2);
     ShowAndRebuild();
-    window->RemoveTitleButton(ClipInfo[1]);
+    window->Views().RemoveTitleButton(ClipInfo[1]);
     EXPECT_EQ(ClipInfo[1]->TitleButton, nullptr);
     ShowAndRebuild();
     EXPECT_NE(ClipInfo[1]->TitleButton, nullptr);
@@ -144,8 +147,8 @@ TEST_F(SetupMenuWindowTest, LeftAndRightSwapAcrossTheTwelfthAndTheNextShowFollow
     ShowAndRebuild();
     TClipInfo* twelfth = ClipInfo[11];
     TClipInfo* thirteenth = ClipInfo[12];
-    window->SelectClipItem(twelfth->MenuTile);
-    window->MoveSelectedClip(1);  // a clip with a title button goes past index 11
+    window->Views().SelectClipItem(twelfth->MenuTile);
+    window->Views().MoveSelectedClip(1);  // a clip with a title button goes past index 11
     EXPECT_EQ(ClipInfo[12], twelfth);
     EXPECT_EQ(ClipInfo[11], thirteenth);
     EXPECT_EQ(twelfth->MenuTile->GetLeft(), 12 * 102);
@@ -155,8 +158,8 @@ TEST_F(SetupMenuWindowTest, LeftAndRightSwapAcrossTheTwelfthAndTheNextShowFollow
     EXPECT_EQ(TitleButtons(), 12);
     EXPECT_EQ(window->SelectedClipItem, twelfth->MenuTile) << "the selection stays on the moved clip";
     EXPECT_EQ(window->SelectedTitleButton, nullptr);
-    window->MoveSelectedClip(-1);
-    window->MoveSelectedClip(-1);
+    window->Views().MoveSelectedClip(-1);
+    window->Views().MoveSelectedClip(-1);
     EXPECT_EQ(ClipInfo[10], twelfth);
     EXPECT_EQ(twelfth->MenuTile->GetLeft(), 10 * 102);
 }
@@ -164,7 +167,7 @@ TEST_F(SetupMenuWindowTest, LeftAndRightSwapAcrossTheTwelfthAndTheNextShowFollow
 TEST_F(SetupMenuWindowTest, SelectingAClipSelectsItsTitleButtonOnce) {
     AddClips(2);
     ShowAndRebuild();
-    window->SelectTitleButton(ClipInfo[1]->TitleButton);
+    window->Views().SelectTitleButton(ClipInfo[1]->TitleButton);
     EXPECT_EQ(window->SelectedClipItem, ClipInfo[1]->MenuTile);
     EXPECT_EQ(window->SelectedTitleButton, ClipInfo[1]->TitleButton);
     EXPECT_TRUE(ClipInfo[1]->TitleButton->b_Selected);
@@ -202,18 +205,17 @@ TEST_F(SetupMenuWindowTest, TheBackButtonLeavesTheNinthButtonUnlessDraggedThere)
                                     c->TitleButton->GetHeight()};
         EXPECT_FALSE(MenuLayout::Overlaps(back, b));
     }
-    window->ShowTitleMenu();
+    window->Views().ShowTitleMenu();
     EXPECT_EQ(window->BackImage->GetLeft(), back.Left);
     EXPECT_EQ(window->BackImage->GetTop(), back.Top);
     ExpectInsideSafeFrame(window->BackImage);
 
     // Dragged onto the ninth button's place, it stays there through the next layout.
-    window->DragStartLeft = window->BackImage->GetLeft();
-    window->DragStartTop = window->BackImage->GetTop();
-    window->DragBy(window->BackImage, 30 - back.Left, 200 - back.Top);
+    window->Placement().StartDragFrom(window->BackImage, MenuLayout::ZoneMove);
+    window->Placement().DragBy(window->BackImage, 30 - back.Left, 200 - back.Top);
     ASSERT_EQ(window->TitleMenu.i_TitleBackX, 30);
     ASSERT_EQ(window->TitleMenu.i_TitleBackY, 200);
-    window->RemoveTitleButton(ClipInfo[3]);
+    window->Views().RemoveTitleButton(ClipInfo[3]);
     ShowAndRebuild();
     EXPECT_EQ(TitleButtons(), 9);
     EXPECT_EQ(window->TitleMenu.i_TitleBackX, 30);
@@ -232,12 +234,8 @@ TEST_F(SetupMenuWindowTest, BodyDragStopsAtTheSafeFrame) {
     AddClips(1);
     ShowAndRebuild();
     TButtonImage* b = ClipInfo[0]->TitleButton;
-    window->DragStartLeft = b->GetLeft();
-    window->DragStartTop = b->GetTop();
-    window->DragStartWidth = b->GetWidth();
-    window->DragStartHeight = b->GetHeight();
-    window->DragZone = MenuLayout::ZoneMove;
-    window->DragBy(b, 2000, 2000);
+    window->Placement().StartDragFrom(b, MenuLayout::ZoneMove);
+    window->Placement().DragBy(b, 2000, 2000);
     EXPECT_EQ(b->GetLeft(), 518 - b->GetWidth() - 10);
     EXPECT_EQ(b->GetTop(), 388 - b->GetHeight() - 10);
 }
@@ -258,7 +256,7 @@ TEST_F(SetupMenuWindowTest, DiscBarSumsTrimmedLengthsAndEmptiesForNoCapacity) {
 TEST_F(SetupMenuWindowTest, LabelsBackgroundsAndMusicOfTheTitleMenu) {
     AddClips(2);
     ShowAndRebuild();
-    TLabel* label = window->AddTextLabel(0, 0);
+    TLabel* label = window->Backgrounds().AddTextLabel(0, 0);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetCaption(), "Double Click to Edit");
     EXPECT_EQ(label->GetFont()->GetSize(), 16);
@@ -266,14 +264,14 @@ TEST_F(SetupMenuWindowTest, LabelsBackgroundsAndMusicOfTheTitleMenu) {
     EXPECT_EQ(label->GetLeft(), 10);
     EXPECT_EQ(label->GetTop(), 10);
     EXPECT_EQ(TitleMenuLabel.size(), 1u);
-    window->SetMenuBackground(window->BackgroundList[2]->FileName);
+    window->Backgrounds().SetMenuBackground(window->BackgroundList[2]->FileName);
     EXPECT_EQ(s_BackgroundSrcFile, window->BackgroundList[2]->FileName);
-    window->SetMenuBackground("/no/such/picture.jpg");
+    window->Backgrounds().SetMenuBackground("/no/such/picture.jpg");
     EXPECT_EQ(s_BackgroundSrcFile, "/no/such/picture.jpg");  // stored all the same
-    window->SetMenuMusic("/no/such/music.mp3");
+    window->Backgrounds().SetMenuMusic("/no/such/music.mp3");
     EXPECT_EQ(window->Label_BackgroundMusic->GetCaption(), "No Background Music");
     EXPECT_TRUE(window->suiImageButton_AddMusic->GetVisible());
-    window->ClearShownLabels();
+    window->Backgrounds().ClearShownLabels();
     EXPECT_TRUE(TitleMenuLabel.empty());
 }
 
@@ -322,9 +320,9 @@ TEST_F(SetupMenuWindowTest, RendersTheTitleMenuInBothAspects) {
     AddClips(2);
     window->SetupForBuilder();
     ShowAndRebuild();
-    window->AddTextLabel(200, 300);
-    window->SetMenuBackground(window->BackgroundList[1]->FileName);
-    window->SelectClipItem(ClipInfo[0]->MenuTile);
+    window->Backgrounds().AddTextLabel(200, 300);
+    window->Backgrounds().SetMenuBackground(window->BackgroundList[1]->FileName);
+    window->Views().SelectClipItem(ClipInfo[0]->MenuTile);
     Render("menu_designer_title_4x3.png");
     window->SetAspect16x9();
     for (TClipInfo* c : ClipInfo) ExpectInsideSafeFrame(c->TitleButton);
@@ -356,12 +354,12 @@ TEST_F(SetupMenuWindowTest, TwelveClipsOnAWideMenuAtEverySafeDistance) {
     AddClips(12);
     for (int d : {10, 11, 28, 50}) {
         i_CreateMenuSafeDistance = d;
-        window->RemoveTitleButton(ClipInfo[11]);
+        window->Views().RemoveTitleButton(ClipInfo[11]);
         ShowAndRebuild();
         ASSERT_EQ(TitleButtons(), 12);
         ExpectApartInsideTheSafeFrame(window, "d " + std::to_string(d));
         for (TClipInfo* c : ClipInfo) ExpectInsideSafeFrame(c->TitleButton);
-        window->ShowTitleMenu();
+        window->Views().ShowTitleMenu();
         ExpectInsideSafeFrame(window->BackImage);
         // The picture is drawn anew into a smaller button: its middle shows the clip's colour.
         TButtonImage* last = ClipInfo[11]->TitleButton;
@@ -400,20 +398,20 @@ TEST_F(SetupMenuWindowTest, RendersAChapterMenu) {
     }
     menu->s_BackgroundSrcFile = window->BackgroundList[3]->FileName;
     ClipInfo[0]->ChapterMenu = menu;
-    window->ArrangeChapterButtons(ClipInfo[0]);
-    window->SelectClipItem(ClipInfo[0]->MenuTile);
-    window->HideTitleMenu();
-    window->ShowChapterMenu(menu);
-    window->AddTextLabel(150, 250);
+    window->Placement().ArrangeChapterButtons(ClipInfo[0]);
+    window->Views().SelectClipItem(ClipInfo[0]->MenuTile);
+    window->Views().HideTitleMenu();
+    window->Views().ShowChapterMenu(menu);
+    window->Backgrounds().AddTextLabel(150, 250);
     EXPECT_EQ(menu->Labels.size(), 1u);
     for (TSubButtonImage* b : menu->Buttons) ExpectInsideSafeFrame(b);
     Render("menu_designer_chapter.png");
     // "Clear" in the chapter view clears only this menu's labels.
-    window->ShowTitleMenu();
-    window->AddTextLabel(40, 40);
-    window->HideTitleMenu();
-    window->ShowChapterMenu(menu);
-    window->ClearShownLabels();
+    window->Views().ShowTitleMenu();
+    window->Backgrounds().AddTextLabel(40, 40);
+    window->Views().HideTitleMenu();
+    window->Views().ShowChapterMenu(menu);
+    window->Backgrounds().ClearShownLabels();
     EXPECT_TRUE(menu->Labels.empty());
     EXPECT_EQ(TitleMenuLabel.size(), 1u);
 }
@@ -487,7 +485,7 @@ TEST_F(SetupMenuWindowTest, PopupsCarryTheirCaptionsAndNamesAndAct) {
     }
     EXPECT_EQ(window->BuildPopup(TSetupMenuWindow::pkTitleButton)->GetItems()->Count(), 5);
     // The strip popup's Remove and Add, in the title view.
-    window->SelectClipItem(ClipInfo[1]->MenuTile);
+    window->Views().SelectClipItem(ClipInfo[1]->MenuTile);
     window->PopupItemClick(TSetupMenuWindow::pkClip, "Remove");
     EXPECT_EQ(ClipInfo[1]->TitleButton, nullptr);
     window->PopupItemClick(TSetupMenuWindow::pkClip, "Add");
@@ -586,7 +584,7 @@ TEST_F(DesignerScriptedTest, NextHandsOverToTheBuilderWindowAndTheAspectReachesT
         AddClips(1);
         window->SetupForBuilder();
         ShowAndRebuild();
-        if (!c.buttons) window->RemoveTitleButton(ClipInfo[0]);
+        if (!c.buttons) window->Views().RemoveTitleButton(ClipInfo[0]);
         window->suiCheckBox_AddDVDMenu->SetChecked(c.ticked);
         BuilderWindow->b_TitleMenu = !c.titleMenu;
         BuilderWindow->b_RootMenu = !c.rootMenu;

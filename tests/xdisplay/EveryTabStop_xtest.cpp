@@ -29,6 +29,7 @@
 #include "menu/SetupChapter_Window.h"
 #include "menu/SetupImage_Window.h"
 #include "menu/SetupMenu_Window.h"
+#include "menu/SetupMenu_WindowBackgrounds.h"
 #include "menu/SetupText_Window.h"
 #include "model/CustomClass.h"
 #include "model/ClipRow.h"
@@ -240,7 +241,7 @@ TEST_F(EveryTabStop, TheClipEditorAfterItsSubtitleDialog) {
 TEST_F(EveryTabStop, TheMenuDesignerAfterEditingAText) {
     SetupMenuWindow->SetupForCompiler();
     ShowOnScreen(SetupMenuWindow);
-    TLabel* label = SetupMenuWindow->AddTextLabel(40, 40);
+    TLabel* label = SetupMenuWindow->Backgrounds().AddTextLabel(40, 40);
     ASSERT_NE(label, nullptr);
     Settle(200);
     bool walked = false;
