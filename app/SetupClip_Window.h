@@ -5,15 +5,15 @@
 //   snapshots frames, watches the disc-size bar, and goes on with Next. Closing the window
 //   discards the clip list.
 //
-// The window owns its controls, the state its roles share, its modes, disc type and aspect, the
-// way on and its closing (SetupClip_Window.cpp; its controls are built in
-// SetupClip_WindowControls.cpp). Each role is a class of its own beside it: adding files
-// (TSetupClipAdding, SetupClip_WindowAdding), the list, selection and order (TSetupClipList,
-// SetupClip_WindowList), the rows' popup and subtitle icons (TSetupClipRowMenu,
-// SetupClip_WindowRowMenu), and the trim, preview, snapshot and disc size (TSetupClipTrim,
-// SetupClip_WindowTrim). The window's handlers and operations whose work is a role's forward to it.
-// The preview's frame grabber is the shared TFrameGrabberClient, held by the trim role: its
-// requests return at once and its answers come back through OnMessage.
+// The window holds its controls, the state its roles share, its modes, disc type and aspect, the
+// way on and its closing (SetupClip_Window; its controls are built in SetupClip_WindowControls).
+// Each role is a class of its own beside it, reached through its accessor: adding files
+// (Adding(), SetupClip_WindowAdding), the list, selection and order (List(),
+// SetupClip_WindowList), the rows' popup and subtitle icons (RowMenu(), SetupClip_WindowRowMenu),
+// and the trim, preview, snapshot and disc size (Trim(), SetupClip_WindowTrim). The window's
+// handlers and operations whose work is a role's forward to it. The preview's frame grabber is
+// the shared TFrameGrabberClient, held by the trim role: its requests return at once and its
+// answers come back through OnMessage.
 #pragma once
 
 #include "core/Language.h"

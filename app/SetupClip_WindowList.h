@@ -1,5 +1,6 @@
 // The clip list editor's list: the rows in their moving panel, the scroll thumb, the selection
-// with the totals it settles, removing and reordering.
+// with the totals it settles, removing and reordering. The selected row and the totals are the
+// window's; this role changes them.
 //
 //   W.List().AddClipRow(clip);     // the clip's row and subtitle icon at the list's end
 //   W.List().SelectClip(row);      // or null: the preview, slider and totals follow
