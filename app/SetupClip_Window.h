@@ -5,19 +5,21 @@
 //   snapshots frames, watches the disc-size bar, and goes on with Next. Closing the window
 //   discards the clip list.
 //
-// One file per role: the window as a whole, its modes and the way on in SetupClip_Window.cpp; its
-// controls in SetupClip_WindowControls.cpp; adding files in SetupClip_WindowAdding.cpp; the list,
-// selection and order in SetupClip_WindowList.cpp; the rows' popup and subtitle icons in
-// SetupClip_WindowRowMenu.cpp; the trim, preview, snapshot and disc size in
-// SetupClip_WindowTrim.cpp. The preview's frame grabber is the shared TFrameGrabberClient: its
-// requests return at once and its answers come back through OnMessage.
+// The window holds its controls, the state its roles share, its modes, disc type and aspect, the
+// way on and its closing (SetupClip_Window; its controls are built in SetupClip_WindowControls).
+// Each role is a class of its own beside it, reached through its accessor: adding files
+// (Adding(), SetupClip_WindowAdding), the list, selection and order (List(),
+// SetupClip_WindowList), the rows' popup and subtitle icons (RowMenu(), SetupClip_WindowRowMenu),
+// and the trim, preview, snapshot and disc size (Trim(), SetupClip_WindowTrim). The window's
+// handlers and operations whose work is a role's forward to it. The preview's frame grabber is
+// the shared TFrameGrabberClient, held by the trim role: its requests return at once and its
+// answers come back through OnMessage.
 #pragma once
 
 #include "core/Language.h"
 
 #include <memory>
 
-#include "core/ClipTrim.h"
 #include "core/MediaLibrary.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -33,6 +35,10 @@
 
 class TClipInfo;
 class TSetupImage;
+class TSetupClipAdding;
+class TSetupClipList;
+class TSetupClipRowMenu;
+class TSetupClipTrim;
 
 class TSetupClipWindow : public TForm {
     VCL_CLASS(TSetupClipWindow)
@@ -89,6 +95,12 @@ class TSetupClipWindow : public TForm {
     // let go first) and this window closes instead of coming back.
     void CloseDiscardingProject();
 
+    // ---- the roles ----
+    TSetupClipAdding& Adding() const { return *m_adding; }
+    TSetupClipList& List() const { return *m_list; }
+    TSetupClipRowMenu& RowMenu() const { return *m_rowMenu; }
+    TSetupClipTrim& Trim() const { return *m_trim; }
+
     // ---- the window as a whole and the way on (SetupClip_Window.cpp) ----
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
@@ -98,13 +110,31 @@ class TSetupClipWindow : public TForm {
     void suiImageButton_OptionClick(TObject* Sender);
     void suiImageButton_CloseClick(TObject* Sender);
     void ResetForMode();
+    // Files are being added, or the grabber's end is awaited: commands are refused.
+    bool Busy() const;
+    TClipInfo* SelectedClip() const;
+    // The preview is seeking: "Seeking please wait..." shows.
+    bool IsSeeking() const;
+    bool IsBuilderMode() const { return b_BuilderMode; }
 
-    // ---- adding (SetupClip_WindowAdding.cpp) ----
+    // ---- disc type and aspect (SetupClip_Window.cpp) ----
+    void suiImageButton_DVD5Click(TObject* Sender);
+    void suiImageButton_DVD9Click(TObject* Sender);
+    void suiCheckBox_4_3Click(TObject* Sender);
+    void suiCheckBox_16_9Click(TObject* Sender);
+    void suiImageButton_4_3Click(TObject* Sender);
+    void suiImageButton_16_9Click(TObject* Sender);
+    void SelectDVD5();
+    void SelectDVD9();
+    void Select4_3();
+    void Select16_9();
+
+    // ---- adding: forwarded to Adding() ----
     void suiImageButton_AddFileClick(TObject* Sender);
     void AddFiles();
     TClipInfo* CreateClipFromFile(const String& FileName);
 
-    // ---- the list (SetupClip_WindowList.cpp) ----
+    // ---- the list: forwarded to List() ----
     void suiImageButton_RemoveFileClick(TObject* Sender);
     void suiImageButton_UpClick(TObject* Sender);
     void suiImageButton_DownClick(TObject* Sender);
@@ -123,14 +153,14 @@ class TSetupClipWindow : public TForm {
     void MoveClipToTop();
     void MoveClipToBottom();
 
-    // ---- the rows' popup and subtitle icons (SetupClip_WindowRowMenu.cpp) ----
+    // ---- the rows' popup and subtitle icons: forwarded to RowMenu() ----
     void ClipRowMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void SrtIconClick(TObject* Sender);
     bool BuildClipPopupMenu();
     void ClipPopupItemClick(TObject* Item);
     void EditClipSubtitle(TClipInfo* Clip);
 
-    // ---- trim, preview, snapshot, disc size (SetupClip_WindowTrim.cpp) ----
+    // ---- trim, preview, snapshot, disc size: forwarded to Trim() ----
     void StartHandleMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void StartHandleMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void StartHandleMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -144,33 +174,24 @@ class TSetupClipWindow : public TForm {
     void suiEdit_StartExit(TObject* Sender);
     void suiImageButton_ConfirmClick(TObject* Sender);
     void suiImageButton_SnapshootClick(TObject* Sender);
-    void suiImageButton_DVD5Click(TObject* Sender);
-    void suiImageButton_DVD9Click(TObject* Sender);
-    void suiCheckBox_4_3Click(TObject* Sender);
-    void suiCheckBox_16_9Click(TObject* Sender);
-    void suiImageButton_4_3Click(TObject* Sender);
-    void suiImageButton_16_9Click(TObject* Sender);
-
     void SyncTrimHandles(TClipInfo* Clip);
     void ShowTrimTimes(TClipInfo* Clip);
     void UnloadFrameGrabber();
     bool CheckDiscSize();
     void DrawDiscSizeBar(Int64 KB);
-    void SelectDVD5();
-    void SelectDVD9();
-    void Select4_3();
-    void Select16_9();
 
     // ---- for the program's own checks and tests ----
     TSetupImage* GetSelectedRow() const { return SelectedRow; }
-    TClipInfo* SelectedClip() const;
-    bool IsBuilderMode() const { return b_BuilderMode; }
     int GetTotalSeconds() const { return i_TotalSeconds; }
     int GetOtherSeconds() const { return i_OtherSeconds; }
-    TPopupMenu* GetClipPopupMenu() const { return ClipPopupMenu; }
-    TFrameGrabberClient* Grabber() const { return m_grabber.get(); }
-    // The preview is seeking: "Seeking please wait..." shows.
-    bool IsSeeking() const;
+    TFrameGrabberClient* Grabber() const;
+
+    // ---- the state the roles share ----
+    bool b_Busy = false;              // files are being added
+    int i_TotalSeconds = 0;           // the trimmed lengths of all clips, as last settled
+    int i_OtherSeconds = 0;           // the same without the selected clip
+    Int64 i_DiscCapacityKB[2] = {0, 0};  // DVD-5 and DVD-9
+    TSetupImage* SelectedRow = nullptr;  // not owned
 
 private:
     // ---- construction (SetupClip_WindowControls.cpp) ----
@@ -186,67 +207,20 @@ private:
     void LoadSkin();
     void InstallHandlers();
 
-    // ---- the window, the list and adding ----
-    static int TrimmedLength(const TClipInfo* Clip);
-    // Files are being added, or the grabber's end is awaited: commands are refused.
-    bool Busy() const;
-    int SelectedIndex() const;
-    void SwapClips(int A, int B);
-    void MoveClip(int From, int To);
-    void ShowClipThumbnail(TClipInfo* Clip);
-    void ReportAddedFiles(const std::vector<String>& Rejected, int Chosen);
+    // ---- the window's flows ----
     // The selection, the totals and the clip list emptied, as closing does.
     void DiscardProject();
     // A selected row no clip of ClipInfo holds any more is let go without being touched, and the
     // totals are summed again.
     void DropStaleSelection();
     void ShowMenuDesigner();
-    TClipInfo* MakeClip(const String& FileName, const TMediaInfoRecord& Record, std::unique_ptr<TBitmap> Frame);
-    void PickUpSubtitle(TClipInfo* Clip, const String& FileName);
 
-    // ---- trim and preview ----
-    ClipTrim::TTrimHandles CurrentHandles() const;
-    void ShowHandles(const ClipTrim::TTrimHandles& Handles);
-    void PlaceTrimHandles(double StartRatio, double EndRatio);
-    void GetTrimRatios(double* StartRatio, double* EndRatio) const;
-    void UpdateRangeBar();
-    TPoint CursorOf(TControl* Control, int X, int Y) const;
-    bool DragAllowed(TMouseButton Button) const;
-    void BeginTrimDrag(TControl* Control, int X, int Y);
-    void ShowEditSecond(TsuiMaskEdit* Edit, int Second, TColor Colour);
-    void ApplyTrimChange(const ClipTrim::TTrimChange& Change, bool RecomputeDiscSize);
-    // Ends a left-button drag of a handle or the range bar with Release's result.
-    using TTrimRelease = ClipTrim::TTrimChange (*)(const ClipTrim::TTrimRatios&, int, int, int);
-    void FinishTrimDrag(TMouseButton Button, TTrimRelease Release);
-    void SetPreviewIdle(bool Idle);
-    bool LoadFrameGrabber();
-    void FetchFrame(int Second, int StartSecond);
-    TBitmap* GrabFrame(int Width, int Height);
-    void OnGrabberMessage(UINT Msg, WPARAM wParam, LPARAM lParam);
-    void OnMediaInitDone(WPARAM wParam);
-    void OnMediaFrameReady(WPARAM wParam);
-    void OnMediaUninitDone();
-    bool SaveSnapshot(TBitmap* Frame, String FileName, int FilterIndex);
-
-    bool b_Busy = false;
-    bool b_DraggingThumb = false;
-    TPoint ThumbDragStart{};
-    TPoint ThumbDragNow{};
-    int i_ThumbTopAtStart = 0;
-    TPoint TrimDragStart{};
-    TPoint TrimDragNow{};
-    int i_DragLeftAtStart = 0;
-    bool b_TrimDragging = false;
-    int i_LastFrameTime = -1;
-    int i_TotalSeconds = 0;
-    int i_OtherSeconds = 0;
-    Int64 i_DiscCapacityKB[2] = {0, 0};
-    TPopupMenu* ClipPopupMenu = nullptr;
-    std::unique_ptr<TFrameGrabberClient> m_grabber;
-    TSetupImage* SelectedRow = nullptr;
     bool b_BuilderMode = true;
-    int i_ChosenFileCount = 0;  // files chosen in the open dialog now being added
     bool b_ClosedFromDesigner = false;
+    std::unique_ptr<TSetupClipAdding> m_adding;
+    std::unique_ptr<TSetupClipList> m_list;
+    std::unique_ptr<TSetupClipRowMenu> m_rowMenu;
+    std::unique_ptr<TSetupClipTrim> m_trim;
 };
 
 extern TSetupClipWindow* SetupClipWindow;

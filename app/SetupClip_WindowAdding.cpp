@@ -1,11 +1,14 @@
 // The clip list editor's adding of files: each chosen file's information and first picture
 // read through the media library, its clip made and its row added.
-#include "app/SetupClip_Window.h"
+#include "app/SetupClip_WindowAdding.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "app/SetupClip_Window.h"
+#include "app/SetupClip_WindowList.h"
+#include "app/SetupClip_WindowTrim.h"
 #include "forms/NameRefusal.h"
 #include "forms/Progress_Window.h"
 #include "core/Language.h"
@@ -70,52 +73,53 @@ TFileReading ReadFileWithLibrary(const String& FileName) {
 
 // ---- adding -------------------------------------------------------------------------------------
 
-void TSetupClipWindow::suiImageButton_AddFileClick(TObject*) { AddFiles(); }
+void TSetupClipAdding::suiImageButton_AddFileClick(TObject*) { AddFiles(); }
 
-void TSetupClipWindow::AddFiles() {
-    if (Busy()) return;
-    OpenDialog->SetFileName("");
-    OpenDialog->SetFilter(OpenDialogFilter);
-    if (!OpenDialog->Execute()) return;
+void TSetupClipAdding::AddFiles() {
+    if (W.Busy()) return;
+    TOpenDialog* dialog = W.OpenDialog;
+    dialog->SetFileName("");
+    dialog->SetFilter(OpenDialogFilter);
+    if (!dialog->Execute()) return;
     SetCurrentDir(ExePath);
-    UnloadFrameGrabber();
-    Update();
+    W.Trim().UnloadFrameGrabber();
+    W.Update();
     std::vector<String> rejected;
     std::vector<String> files;
-    for (int i = 0; i < OpenDialog->GetFiles()->Count(); ++i) files.push_back(OpenDialog->GetFiles()->Strings(i));
-    if (files.empty() && !OpenDialog->GetFileName().empty()) files.push_back(OpenDialog->GetFileName());
+    for (int i = 0; i < dialog->GetFiles()->Count(); ++i) files.push_back(dialog->GetFiles()->Strings(i));
+    if (files.empty() && !dialog->GetFileName().empty()) files.push_back(dialog->GetFileName());
     files = KeepUsableNames(files);
     i_ChosenFileCount = static_cast<int>(files.size());
-    b_Busy = true;
+    W.b_Busy = true;
     // Each file still loads and frees the library; held for the batch, it stays in memory in
     // between instead of being mapped and relocated again for every file.
     const std::unique_ptr<TMediaLibrary> heldForBatch = TMediaLibrary::Load(TMediaEntries::Information);
     if (files.size() > 1) {
-        ProgressWindow = new TProgressWindow(this);
+        ProgressWindow = new TProgressWindow(&W);
         ProgressWindow->Start(static_cast<int>(files.size()), Language::kMsgAddingClips);
     }
     for (const String& file : files) {
         TClipInfo* clip = CreateClipFromFile(file);
         if (clip == nullptr) rejected.push_back(file);
-        else if (SelectedRow == nullptr) SelectClip(clip->ListRow);
+        else if (W.SelectedRow == nullptr) W.List().SelectClip(clip->ListRow);
         if (ProgressWindow != nullptr) ProgressWindow->StepIt();
     }
     if (ProgressWindow != nullptr) {
         ProgressWindow->Close();
         TObject::FreeAndNil(ProgressWindow);
     }
-    Update();
-    b_Busy = false;
+    W.Update();
+    W.b_Busy = false;
     ReportAddedFiles(rejected, static_cast<int>(files.size()));
 }
 
-void TSetupClipWindow::ReportAddedFiles(const std::vector<String>& Rejected, int Chosen) {
+void TSetupClipAdding::ReportAddedFiles(const std::vector<String>& Rejected, int Chosen) {
     if (!Rejected.empty() && Chosen > 1) {
         String text = Language::GetMessageText(Language::kMsgUnsupportedFiles);
         for (const String& name : Rejected) text += name + "\n";
         MessageDlg(text, mtInformation, TMsgDlgButtons{mbOK});
     }
-    if (!CheckDiscSize() && b_BuilderMode)
+    if (!W.Trim().CheckDiscSize() && W.IsBuilderMode())
         MessageDlg(Language::GetMessageText(i_DVDType == 0 ? Language::kMsgOverDvd5 : Language::kMsgOverDvd9),
                    mtInformation, TMsgDlgButtons{mbOK});
 }
@@ -123,7 +127,7 @@ void TSetupClipWindow::ReportAddedFiles(const std::vector<String>& Rejected, int
 // A clip of the file the library read: its information and its first picture. A first picture
 // that could not be decoded leaves a black one, so the clip still gets its thumbnail, tile and
 // title button.
-TClipInfo* TSetupClipWindow::MakeClip(const String& FileName, const TMediaInfoRecord& Record, std::unique_ptr<TBitmap> Frame) {
+TClipInfo* TSetupClipAdding::MakeClip(const String& FileName, const TMediaInfoRecord& Record, std::unique_ptr<TBitmap> Frame) {
     auto clip = std::make_unique<TClipInfo>();
     clip->SetFileName(FileName);
     const auto& w = Record.Words;
@@ -132,13 +136,13 @@ TClipInfo* TSetupClipWindow::MakeClip(const String& FileName, const TMediaInfoRe
     PickUpSubtitle(clip.get(), FileName);
     if (!Frame) Frame.reset(BlackFrame(clip->i_DisplayWidth, clip->i_DisplayHeight));
     clip->SetPicture(Frame.get());
-    clip->b_AddLetterBox = CheckBox_AddLetterBox->GetChecked();
+    clip->b_AddLetterBox = W.CheckBox_AddLetterBox->GetChecked();
     clip->RefreshListRow();
     return clip.release();
 }
 
-void TSetupClipWindow::PickUpSubtitle(TClipInfo* Clip, const String& FileName) {
-    if (!b_BuilderMode || i_ChosenFileCount >= kFewFilesForSubtitles) return;
+void TSetupClipAdding::PickUpSubtitle(TClipInfo* Clip, const String& FileName) {
+    if (!W.IsBuilderMode() || i_ChosenFileCount >= kFewFilesForSubtitles) return;
     // "Film.SRT" beside "Film.mpg" is its subtitle as much as "Film.srt" is.
     const String srt = Pubfunction::FindIgnoringCase(ChangeFileExt(FileName, ".srt"), Pubfunction::TEntryKind::File);
     if (!srt.empty()) Clip->SetSubtitleFile(srt);
@@ -146,7 +150,7 @@ void TSetupClipWindow::PickUpSubtitle(TClipInfo* Clip, const String& FileName) {
 
 // The library's calls, which read the file and may take long on a large file or a slow disk,
 // run on a worker; the window goes on repainting and the progress window moving meanwhile.
-TClipInfo* TSetupClipWindow::CreateClipFromFile(const String& FileName) {
+TClipInfo* TSetupClipAdding::CreateClipFromFile(const String& FileName) {
     TFileReading reading;
     WorkAside::Run([&reading, &FileName] { reading = ReadFileWithLibrary(FileName); });
     TClipInfo* clip = nullptr;
@@ -157,7 +161,7 @@ TClipInfo* TSetupClipWindow::CreateClipFromFile(const String& FileName) {
             clip = nullptr;
         }
     }
-    Update();
-    if (clip != nullptr) AddClipRow(clip);
+    W.Update();
+    if (clip != nullptr) W.List().AddClipRow(clip);
     return clip;
 }

@@ -1,6 +1,7 @@
 // The clip list editor's controls: where each stands, its looks, its words and its handlers.
 #include "app/SetupClip_Window.h"
 
+#include "core/ClipTrim.h"
 #include "forms/FormBuilder.h"
 #include "forms/ResPictures.h"
 #include "core/Language.h"
@@ -194,8 +195,6 @@ void TSetupClipWindow::InstallHandlers() {
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
-    m_grabber->OnMessage = [this](UINT m, WPARAM w, LPARAM l) { OnGrabberMessage(m, w, l); };
-    m_grabber->OnTimeOut = [this] { SetPreviewIdle(true); };
     suiImageButton_AddFile->OnClick = [this](TObject* s) { suiImageButton_AddFileClick(s); };
     suiImageButton_RemoveFile->OnClick = [this](TObject* s) { suiImageButton_RemoveFileClick(s); };
     suiImageButton_Up->OnClick = [this](TObject* s) { suiImageButton_UpClick(s); };

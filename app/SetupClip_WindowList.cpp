@@ -1,44 +1,49 @@
 // The clip list editor's list: the rows in their moving panel, scrolling, selection, removing
 // and reordering.
-#include "app/SetupClip_Window.h"
+#include "app/SetupClip_WindowList.h"
 
 #include <algorithm>
 
+#include "app/SetupClip_Window.h"
+#include "app/SetupClip_WindowTrim.h"
 #include "core/ClipListScroll.h"
 #include "core/Pubfunction.h"
 #include "model/CustomClass.h"
 #include "model/ClipRow.h"
 
-int TSetupClipWindow::TrimmedLength(const TClipInfo* Clip) { return Clip->i_TrimEnd - Clip->i_TrimStart; }
+int TSetupClipList::TrimmedLength(const TClipInfo* Clip) { return Clip->i_TrimEnd - Clip->i_TrimStart; }
 
-void TSetupClipWindow::AddClipRow(TClipInfo* Clip) {
+void TSetupClipList::AddClipRow(TClipInfo* Clip) {
     const int n = static_cast<int>(ClipInfo.size());
     // Placed before they join the panel: a row or icon put in first at the panel's top would
     // repaint the rows in view there.
     TSetupImage* row = Clip->ListRow;
     row->SetTop(ClipListScroll::RowTop(n));
     row->SetLeft(31);
-    row->SetParent(suiImagePanel_InfoMove);
-    row->OnClick = [this](TObject* s) { ClipRowClick(s); };
-    row->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { ClipRowMouseUp(s, b, sh, x, y); };
+    row->SetParent(W.suiImagePanel_InfoMove);
+    TSetupClipWindow* window = &W;
+    row->OnClick = [window](TObject* s) { window->ClipRowClick(s); };
+    row->OnMouseUp = [window](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        window->ClipRowMouseUp(s, b, sh, x, y);
+    };
     TSrtImage* icon = Clip->SrtIcon;
     icon->SetTop(ClipListScroll::RowTop(n) + 1);
     icon->SetLeft(2);
-    icon->SetParent(suiImagePanel_InfoMove);
-    icon->OnClick = [this](TObject* s) { SrtIconClick(s); };
+    icon->SetParent(W.suiImagePanel_InfoMove);
+    icon->OnClick = [window](TObject* s) { window->SrtIconClick(s); };
     icon->SetCursor(crHandPoint);
-    icon->SetVisible(b_BuilderMode);
+    icon->SetVisible(W.IsBuilderMode());
     ClipInfo.push_back(Clip);
-    suiImagePanel_InfoMove->SetHeight(row->GetTop() + row->GetHeight());
-    i_TotalSeconds += TrimmedLength(Clip);
-    i_OtherSeconds += TrimmedLength(Clip);
+    W.suiImagePanel_InfoMove->SetHeight(row->GetTop() + row->GetHeight());
+    W.i_TotalSeconds += TrimmedLength(Clip);
+    W.i_OtherSeconds += TrimmedLength(Clip);
     ScrollClipList();
-    CheckDiscSize();
+    W.Trim().CheckDiscSize();
 }
 
 // ---- list layout and scrolling ------------------------------------------------------------------
 
-void TSetupClipWindow::LayoutClipRows() {
+void TSetupClipList::LayoutClipRows() {
     for (std::size_t i = 0; i < ClipInfo.size(); ++i) {
         const int top = ClipListScroll::RowTop(static_cast<int>(i));
         TClipInfo* clip = ClipInfo[i];
@@ -47,99 +52,99 @@ void TSetupClipWindow::LayoutClipRows() {
             clip->SrtIcon->SetTop(top + 1);
         }
     }
-    suiImagePanel_InfoMove->SetHeight(static_cast<int>(ClipInfo.size()) * ClipListScroll::RowHeight);
+    W.suiImagePanel_InfoMove->SetHeight(static_cast<int>(ClipInfo.size()) * ClipListScroll::RowHeight);
     ScrollClipList();
 }
 
-void TSetupClipWindow::ScrollClipList() {
-    const int top = ClipListScroll::PanelTop(suiImageButton_InfoBar->GetTop(), static_cast<int>(ClipInfo.size()));
-    if (suiImagePanel_InfoMove->GetTop() != top) suiImagePanel_InfoMove->SetTop(top);
+void TSetupClipList::ScrollClipList() {
+    const int top = ClipListScroll::PanelTop(W.suiImageButton_InfoBar->GetTop(), static_cast<int>(ClipInfo.size()));
+    if (W.suiImagePanel_InfoMove->GetTop() != top) W.suiImagePanel_InfoMove->SetTop(top);
 }
 
-void TSetupClipWindow::suiImageButton_InfoBarMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+void TSetupClipList::suiImageButton_InfoBarMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button != mbLeft) return;
     b_DraggingThumb = true;
-    ThumbDragStart = CursorOf(suiImageButton_InfoBar, X, Y);
-    i_ThumbTopAtStart = suiImageButton_InfoBar->GetTop();
+    ThumbDragStart = W.suiImageButton_InfoBar->ClientToScreen(TPoint{X, Y});
+    i_ThumbTopAtStart = W.suiImageButton_InfoBar->GetTop();
 }
 
-void TSetupClipWindow::suiImageButton_InfoBarMouseMove(TObject*, TShiftState, int X, int Y) {
+void TSetupClipList::suiImageButton_InfoBarMouseMove(TObject*, TShiftState, int X, int Y) {
     if (!b_DraggingThumb) return;
-    ThumbDragNow = CursorOf(suiImageButton_InfoBar, X, Y);
-    suiImageButton_InfoBar->SetTop(ClipListScroll::ClampThumbTop(i_ThumbTopAtStart + ThumbDragNow.y - ThumbDragStart.y));
+    ThumbDragNow = W.suiImageButton_InfoBar->ClientToScreen(TPoint{X, Y});
+    W.suiImageButton_InfoBar->SetTop(ClipListScroll::ClampThumbTop(i_ThumbTopAtStart + ThumbDragNow.y - ThumbDragStart.y));
     ScrollClipList();
 }
 
-void TSetupClipWindow::suiImageButton_InfoBarMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+void TSetupClipList::suiImageButton_InfoBarMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
     if (Button == mbLeft) b_DraggingThumb = false;
 }
 
 // ---- selection ----------------------------------------------------------------------------------
 
-void TSetupClipWindow::ShowClipThumbnail(TClipInfo* Clip) {
+void TSetupClipList::ShowClipThumbnail(TClipInfo* Clip) {
     if (Clip == nullptr || Clip->Thumbnail == nullptr) {
-        Image_Preview->GetPicture()->Assign(nullptr);
+        W.Image_Preview->GetPicture()->Assign(nullptr);
         return;
     }
-    Image_Preview->GetPicture()->Assign(Clip->Thumbnail);
-    Image_Preview->SetStretch(!Clip->b_AddLetterBox);
+    W.Image_Preview->GetPicture()->Assign(Clip->Thumbnail);
+    W.Image_Preview->SetStretch(!Clip->b_AddLetterBox);
 }
 
-void TSetupClipWindow::SelectClip(TSetupImage* Row) {
-    if (SelectedRow != nullptr) {
-        SelectedRow->Select(false);
-        i_TotalSeconds = TrimmedLength(SelectedRow->Clip) + i_OtherSeconds;
-        i_OtherSeconds = i_TotalSeconds;
-        UnloadFrameGrabber();
+void TSetupClipList::SelectClip(TSetupImage* Row) {
+    if (W.SelectedRow != nullptr) {
+        W.SelectedRow->Select(false);
+        W.i_TotalSeconds = TrimmedLength(W.SelectedRow->Clip) + W.i_OtherSeconds;
+        W.i_OtherSeconds = W.i_TotalSeconds;
+        W.Trim().UnloadFrameGrabber();
     }
-    SelectedRow = nullptr;
+    W.SelectedRow = nullptr;
     if (Row != nullptr && Row->Clip != nullptr) {
-        SelectedRow = Row;
+        W.SelectedRow = Row;
         Row->Select(true);
         TClipInfo* clip = Row->Clip;
-        CheckBox_AddLetterBox->SetChecked(clip->b_AddLetterBox);
+        W.CheckBox_AddLetterBox->SetChecked(clip->b_AddLetterBox);
         ShowClipThumbnail(clip);
-        suiImageButton_Snapshoot->SetEnabled(false);
-        Panel_Progress->SetEnabled(true);
-        SyncTrimHandles(clip);
-        ShowTrimTimes(clip);
-        i_OtherSeconds = i_TotalSeconds - TrimmedLength(clip);
+        W.suiImageButton_Snapshoot->SetEnabled(false);
+        W.Panel_Progress->SetEnabled(true);
+        W.Trim().SyncTrimHandles(clip);
+        W.Trim().ShowTrimTimes(clip);
+        W.i_OtherSeconds = W.i_TotalSeconds - TrimmedLength(clip);
         return;
     }
     ShowClipThumbnail(nullptr);
-    suiImageButton_Snapshoot->SetEnabled(false);
-    Panel_Progress->SetEnabled(false);
-    SyncTrimHandles(nullptr);
-    ShowTrimTimes(nullptr);
-    i_OtherSeconds = i_TotalSeconds;
-    UnloadFrameGrabber();
+    W.suiImageButton_Snapshoot->SetEnabled(false);
+    W.Panel_Progress->SetEnabled(false);
+    W.Trim().SyncTrimHandles(nullptr);
+    W.Trim().ShowTrimTimes(nullptr);
+    W.i_OtherSeconds = W.i_TotalSeconds;
+    W.Trim().UnloadFrameGrabber();
 }
 
-void TSetupClipWindow::ClipRowClick(TObject* Sender) {
-    if (Busy()) return;
+void TSetupClipList::ClipRowClick(TObject* Sender) {
+    if (W.Busy()) return;
     auto* row = dynamic_cast<TSetupImage*>(Sender);
-    if (row != nullptr && row != SelectedRow) SelectClip(row);
+    if (row != nullptr && row != W.SelectedRow) SelectClip(row);
 }
 
-void TSetupClipWindow::CheckBox_AddLetterBoxClick(TObject*) {
-    TClipInfo* clip = SelectedClip();
+void TSetupClipList::CheckBox_AddLetterBoxClick(TObject*) {
+    TClipInfo* clip = W.SelectedClip();
     if (clip == nullptr) return;
-    clip->b_AddLetterBox = CheckBox_AddLetterBox->GetChecked();
-    Image_Preview->SetStretch(!clip->b_AddLetterBox);
+    clip->b_AddLetterBox = W.CheckBox_AddLetterBox->GetChecked();
+    W.Image_Preview->SetStretch(!clip->b_AddLetterBox);
 }
 
 // ---- removing and reordering ---------------------------------------------------------------------
 
-void TSetupClipWindow::suiImageButton_RemoveFileClick(TObject*) { RemoveSelectedClip(); }
+void TSetupClipList::suiImageButton_RemoveFileClick(TObject*) { RemoveSelectedClip(); }
 
-void TSetupClipWindow::RemoveSelectedClip() {
-    if (Busy() || SelectedRow == nullptr) return;
-    TClipInfo* clip = SelectedRow->Clip;
-    i_TotalSeconds = i_OtherSeconds;
-    SelectedRow->Select(false);
-    SelectedRow = nullptr;
+void TSetupClipList::RemoveSelectedClip() {
+    if (W.Busy() || W.SelectedRow == nullptr) return;
+    TClipInfo* clip = W.SelectedRow->Clip;
+    W.i_TotalSeconds = W.i_OtherSeconds;
+    W.SelectedRow->Select(false);
+    W.SelectedRow = nullptr;
     SelectClip(nullptr);
-    CheckDiscSize();
+    W.Trim().CheckDiscSize();
     const int index = RemoveClipFromList(ClipInfo, clip, true);
     if (index < 0) return;
     LayoutClipRows();
@@ -148,46 +153,53 @@ void TSetupClipWindow::RemoveSelectedClip() {
     SelectClip(ClipInfo[static_cast<std::size_t>(next)]->ListRow);
 }
 
-void TSetupClipWindow::SwapClips(int A, int B) { std::swap(ClipInfo[static_cast<std::size_t>(A)], ClipInfo[static_cast<std::size_t>(B)]); }
+int TSetupClipList::SelectedIndex() const {
+    TClipInfo* clip = W.SelectedClip();
+    for (std::size_t i = 0; i < ClipInfo.size(); ++i)
+        if (ClipInfo[i] == clip) return static_cast<int>(i);
+    return -1;
+}
 
-void TSetupClipWindow::MoveClip(int From, int To) {
+void TSetupClipList::SwapClips(int A, int B) { std::swap(ClipInfo[static_cast<std::size_t>(A)], ClipInfo[static_cast<std::size_t>(B)]); }
+
+void TSetupClipList::MoveClip(int From, int To) {
     TClipInfo* clip = ClipInfo[static_cast<std::size_t>(From)];
     ClipInfo.erase(ClipInfo.begin() + From);
     ClipInfo.insert(ClipInfo.begin() + To, clip);
 }
 
-void TSetupClipWindow::MoveClipUp() {
+void TSetupClipList::MoveClipUp() {
     const int i = SelectedIndex();
     if (i <= 0) return;
     SwapClips(i, i - 1);
     LayoutClipRows();
 }
 
-void TSetupClipWindow::MoveClipDown() {
+void TSetupClipList::MoveClipDown() {
     const int i = SelectedIndex();
     if (i < 0 || i + 1 >= static_cast<int>(ClipInfo.size())) return;
     SwapClips(i, i + 1);
     LayoutClipRows();
 }
 
-void TSetupClipWindow::MoveClipToTop() {
+void TSetupClipList::MoveClipToTop() {
     const int i = SelectedIndex();
     if (i <= 0) return;
     MoveClip(i, 0);
     LayoutClipRows();
 }
 
-void TSetupClipWindow::MoveClipToBottom() {
+void TSetupClipList::MoveClipToBottom() {
     const int i = SelectedIndex();
     if (i < 0 || i + 1 >= static_cast<int>(ClipInfo.size())) return;
     MoveClip(i, static_cast<int>(ClipInfo.size()) - 1);
     LayoutClipRows();
 }
 
-void TSetupClipWindow::suiImageButton_UpClick(TObject*) {
-    if (!Busy()) MoveClipUp();
+void TSetupClipList::suiImageButton_UpClick(TObject*) {
+    if (!W.Busy()) MoveClipUp();
 }
 
-void TSetupClipWindow::suiImageButton_DownClick(TObject*) {
-    if (!Busy()) MoveClipDown();
+void TSetupClipList::suiImageButton_DownClick(TObject*) {
+    if (!W.Busy()) MoveClipDown();
 }

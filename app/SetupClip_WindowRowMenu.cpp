@@ -1,6 +1,9 @@
 // The clip list editor's row popup and the rows' subtitle icons.
-#include "app/SetupClip_Window.h"
+#include "app/SetupClip_WindowRowMenu.h"
 
+#include "app/SetupClip_Window.h"
+#include "app/SetupClip_WindowAdding.h"
+#include "app/SetupClip_WindowList.h"
 #include "app/SetupSubtitle_Window.h"
 #include "core/Language.h"
 #include "core/Pubfunction.h"
@@ -10,18 +13,18 @@
 
 // ---- row popup and subtitles ---------------------------------------------------------------------
 
-void TSetupClipWindow::ClipRowMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
-    if (Button != mbRight || Busy() || IsSeeking()) return;
+void TSetupClipRowMenu::ClipRowMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    if (Button != mbRight || W.Busy() || W.IsSeeking()) return;
     auto* row = dynamic_cast<TSetupImage*>(Sender);
     if (row == nullptr) return;
-    if (row != SelectedRow) SelectClip(row);
+    if (row != W.SelectedRow) W.List().SelectClip(row);
     if (!BuildClipPopupMenu()) return;
     const TPoint p = Mouse->GetCursorPos();
     ClipPopupMenu->Popup(p.x, p.y);
 }
 
-bool TSetupClipWindow::BuildClipPopupMenu() {
-    if (ClipPopupMenu == nullptr) ClipPopupMenu = new TPopupMenu(this);
+bool TSetupClipRowMenu::BuildClipPopupMenu() {
+    if (ClipPopupMenu == nullptr) ClipPopupMenu = new TPopupMenu(&W);
     ClipPopupMenu->GetItems()->Clear();
     const std::pair<int, const char*> items[] = {{Language::kMsgMoveUp, "MoveUp"},
                                                  {Language::kMsgMoveToTop, "MovetoTop"},
@@ -38,38 +41,44 @@ bool TSetupClipWindow::BuildClipPopupMenu() {
         auto* item = new TMenuItem(ClipPopupMenu);
         item->SetCaption(Language::GetMessageText(message));
         if (*name != '\0') item->SetName(name);
-        item->OnClick = [this](TObject* s) { ClipPopupItemClick(s); };
+        item->OnClick = [window = &W](TObject* s) { window->ClipPopupItemClick(s); };
         ClipPopupMenu->GetItems()->Add(item);
         subtitle = item;
     }
-    if (TClipInfo* clip = SelectedClip()) {
+    if (TClipInfo* clip = W.SelectedClip()) {
         subtitle->SetCaption(clip->s_SubtitleFile.empty() ? Language::GetMessageText(Language::kMsgAddSubtitleFile)
                                                           : Language::GetMessageText(Language::kMsgSetupSubtitleFile) +
                                                                 ExtractFileName(clip->s_SubtitleFile));
     }
-    subtitle->SetVisible(b_BuilderMode);
+    subtitle->SetVisible(W.IsBuilderMode());
     return true;
 }
 
-void TSetupClipWindow::ClipPopupItemClick(TObject* Item) {
+void TSetupClipRowMenu::ClipPopupItemClick(TObject* Item) {
     auto* item = dynamic_cast<TMenuItem*>(Item);
-    if (item == nullptr || Busy()) return;
+    if (item == nullptr || W.Busy()) return;
     const String& name = item->GetName();
-    if (name == "MoveUp") MoveClipUp();
-    else if (name == "MovetoTop") MoveClipToTop();
-    else if (name == "MoveDown") MoveClipDown();
-    else if (name == "MovetoBottom") MoveClipToBottom();
-    else if (name == "Add") AddFiles();
-    else if (name == "Remove") RemoveSelectedClip();
-    else if (name == "Subtitle" && b_BuilderMode && SelectedClip() != nullptr) EditClipSubtitle(SelectedClip());
+    TSetupClipList& list = W.List();
+    if (name == "MoveUp") list.MoveClipUp();
+    else if (name == "MovetoTop") list.MoveClipToTop();
+    else if (name == "MoveDown") list.MoveClipDown();
+    else if (name == "MovetoBottom") list.MoveClipToBottom();
+    else if (name == "Add") W.Adding().AddFiles();
+    else if (name == "Remove") list.RemoveSelectedClip();
+    else if (name == "Subtitle" && W.IsBuilderMode() && W.SelectedClip() != nullptr) EditClipSubtitle(W.SelectedClip());
 }
 
-void TSetupClipWindow::SrtIconClick(TObject* Sender) {
+void TSetupClipRowMenu::SrtIconClick(TObject* Sender) {
     auto* icon = dynamic_cast<TSrtImage*>(Sender);
-    if (!b_BuilderMode || Busy() || icon == nullptr || icon->Clip == nullptr) return;
+    if (!W.IsBuilderMode() || W.Busy() || icon == nullptr || icon->Clip == nullptr) return;
     EditClipSubtitle(icon->Clip);
 }
 
-void TSetupClipWindow::EditClipSubtitle(TClipInfo* Clip) {
+void TSetupClipRowMenu::EditClipSubtitle(TClipInfo* Clip) {
     if (SetupSubtitleWindow != nullptr) SetupSubtitleWindow->SetupClip(Clip);
+}
+
+void TSetupClipRowMenu::FreePopupMenu() {
+    delete ClipPopupMenu;
+    ClipPopupMenu = nullptr;
 }

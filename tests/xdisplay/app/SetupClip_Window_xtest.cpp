@@ -12,6 +12,7 @@
 #include "forms/Option_Window.h"
 #include "core/Pubfunction.h"
 #include "app/SetupClip_Window.h"
+#include "app/SetupClip_WindowRowMenu.h"
 #include "model/ClipRow.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win32/Windows.h"
@@ -70,7 +71,7 @@ TEST_F(ClipEditorChain, AClipRowsPopupMenuTakesAClickInTheModalEditor) {
     chooser.SetInterval(500);
     chooser.OnTimer = [&](TObject*) {
         chooser.SetEnabled(false);
-        showed = SetupClipWindow->GetClipPopupMenu() != nullptr && SetupClipWindow->GetClipPopupMenu()->IsShowing();
+        showed = SetupClipWindow->RowMenu().PopupMenu() != nullptr && SetupClipWindow->RowMenu().PopupMenu()->IsShowing();
         TPoint at = Mouse->GetCursorPos();
         ClickAtScreen(at.x + 30, at.y + 10);  // the first item: move the clip up
     };
@@ -90,7 +91,7 @@ TEST_F(ClipEditorChain, AClipRowsPopupMenuTakesAClickInTheModalEditor) {
     SetupClipWindow->ShowModal();
     EXPECT_TRUE(showed) << "the row's popup showed over the modal editor";
     EXPECT_TRUE(moved) << "Move up, clicked, moved the second clip to the top";
-    EXPECT_FALSE(SetupClipWindow->GetClipPopupMenu()->IsShowing());
+    EXPECT_FALSE(SetupClipWindow->RowMenu().PopupMenu()->IsShowing());
 }
 
 }  // namespace
