@@ -154,6 +154,19 @@ public:
         return kNone;
     }
 
+    // The picture's first packet the file holds whole at or after the byte (by its index): its
+    // own time; NaN when there is none.
+    double IndexedSecFrom(long long byte) const {
+        const AVStream* stream = format_->streams[video_];
+        const int count = avformat_index_get_entries_count(stream);
+        for (int i = 0; i < count; ++i) {
+            const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), i);
+            if (entry && entry->pos >= byte && entry->pos + entry->size <= fileBytes_)
+                return static_cast<double>(entry->timestamp) * av_q2d(stream->time_base);
+        }
+        return kNone;
+    }
+
 private:
     Stretch ReadOn(long long until, Until end) {
         Stretch stretch;
@@ -164,7 +177,7 @@ private:
         if (!packet) return stretch;
         for (;;) {
             if (av_read_frame(format_, packet.get()) < 0) {
-                stretch.atEnd = true;
+                stretch.atEnd = !file_->AtReadLimit();
                 break;
             }
             const int index = packet->stream_index;
@@ -225,7 +238,12 @@ public:
     double ShiftBetween(ClockPoint first, ClockPoint last) {
         std::vector<ClockPoint> points{first};
         const long long span = last.at - first.at;
-        for (int i = 1; i <= kSamples && span > 2 * kSampleBytes && Affords(kSampleBytes); ++i) {
+        for (int i = 1; i <= kSamples && span > 2 * kSampleBytes; ++i) {
+            // Samples the budget leaves out leave the stretch between unchecked.
+            if (!Affords(kSampleBytes)) {
+                complete_ = false;
+                break;
+            }
             const long long at = first.at + span * i / (kSamples + 1);
             const double sec = reader_.ClockAt(at);
             if (std::isfinite(sec)) points.push_back({at, sec});
@@ -272,18 +290,22 @@ private:
 
     double Resolve(ClockPoint from, ClockPoint to, int depth) {
         if (Steady(from, to)) return 0;
-        if (!Affords(kJumpWindowBytes + 2 * kJumpMarginBytes)) {
-            // Out of reading: the stretch is taken to play as long as its bytes last at the
-            // file's pace, whatever its clock says.
-            complete_ = false;
-            return bytesPerSec_ > 0 ? static_cast<double>(to.at - from.at) / bytesPerSec_ - (to.sec - from.sec) : 0.0;
-        }
+        if (!Affords(kJumpWindowBytes + 2 * kJumpMarginBytes)) return OutOfReading(from, to);
         if (to.at - from.at <= kJumpWindowBytes || depth > 40) return ReadAcross(from.at, to.at);
         const long long middle = from.at + (to.at - from.at) / 2;
         const double sec = reader_.ClockAt(middle);
-        if (!std::isfinite(sec)) return ReadAcross(from.at, to.at);
+        // No clock in the middle (a stretch of zeros, say): read across whole only within the budget.
+        if (!std::isfinite(sec))
+            return Affords(to.at - from.at + 2 * kJumpMarginBytes) ? ReadAcross(from.at, to.at) : OutOfReading(from, to);
         const ClockPoint mid{middle, sec};
         return Resolve(from, mid, depth + 1) + Resolve(mid, to, depth + 1);
+    }
+
+    // Out of reading: the stretch is taken to play as long as its bytes last at the file's pace,
+    // whatever its clock says.
+    double OutOfReading(ClockPoint from, ClockPoint to) {
+        complete_ = false;
+        return bytesPerSec_ > 0 ? static_cast<double>(to.at - from.at) / bytesPerSec_ - (to.sec - from.sec) : 0.0;
     }
 
     // The jumps between two bytes, from a read of them whole with a margin on each side; the
@@ -335,16 +357,27 @@ DataLength FromHeader(double statedSec) {
 
 // A file with an index of its data (MP4): read on from a little before the last picture the file
 // holds whole; the index says where that is without reading.
-DataLength ByIndex(DataReader& reader, double originSec, double statedSec) {
+DataLength ByIndex(DataReader& reader, double originSec, double statedSec, long long budget) {
     DataLength length = FromHeader(statedSec);
     bool beyond = false;
     const double last = reader.LastIndexedSec(beyond);
     length.indexBeyondData = beyond;
     if (!std::isfinite(last)) return length;
-    const Stretch tail = reader.ReadFromSecond(std::max(originSec, last - kIndexTailSec));
+    // A file of a high bit rate holds more than the budget in those seconds: the read starts no
+    // further from the end than the budget reaches.
+    const long long left = std::max(0LL, budget - reader.BytesRead());
+    const double reached = reader.IndexedSecFrom(reader.FileSize() - left);
+    const double affordable = std::isfinite(reached) ? std::min(reached, last) : last;
+    const double from = std::max({originSec, last - kIndexTailSec, affordable});
+    const Stretch tail = reader.ReadFromSecond(from);
     if (!std::isfinite(tail.reachSec)) return length;
     length.seconds = tail.reachSec - originSec;
     length.basis = DataLength::Basis::Data;
+    // A read the budget ended short of the file's end tells no end.
+    if (!tail.atEnd) {
+        length.seconds = std::isfinite(statedSec) && statedSec > 0 ? statedSec : length.seconds;
+        length.basis = DataLength::Basis::Estimated;
+    }
     return length;
 }
 
@@ -384,12 +417,15 @@ std::string SecondsText(double seconds) {
 DataLength FindDataLength(const std::string& path, double statedSec, long long budgetBytes) {
     DataReader reader;
     if (reader.Open(path) < 0) return FromHeader(statedSec);
+    // A demuxer looking for its next packet reads on as far as it must (through a stretch of
+    // zeros, say): the file ends for it where the budget does. The head and the tail are always read.
+    reader.File().SetReadLimit(std::max(budgetBytes, reader.BytesRead() + kHeadBytes + kTailBytes + kSampleBytes));
     DataLength length;
     if (CarriesNoTimes(reader.Format())) {
         length = FromHeader(statedSec);
     } else if (!reader.BytesSeekable()) {
         const Stretch head = reader.ReadBytes(0, kSampleBytes);
-        length = ByIndex(reader, std::isfinite(head.earliestSec) ? head.earliestSec : 0.0, statedSec);
+        length = ByIndex(reader, std::isfinite(head.earliestSec) ? head.earliestSec : 0.0, statedSec, budgetBytes);
     } else {
         const long long headEnd = std::min(reader.FileSize(), kHeadBytes);
         const Stretch head = reader.ReadBytes(0, headEnd);

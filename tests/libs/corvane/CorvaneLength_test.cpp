@@ -93,11 +93,20 @@ struct Files : testing_vcl::TTempFolder {
                Ffmpeg("-f lavfi -i testsrc2=s=160x120:r=25:d=6 " + kSound + "6 -c:v libvpx -deadline realtime -cpu-used 8 "
                       "-b:v 500k -c:a libvorbis", (*this)["whole.webm"]) &&
                Ffmpeg(kPicture + "20 -c:v mpeg4 -q:v 2 -an", (*this)["whole.avi"]) &&
-               Ffmpeg(kPicture + "2 -c:v mpeg4 -q:v 2 -an", (*this)["short.avi"]);
+               Ffmpeg(kPicture + "2 -c:v mpeg4 -q:v 2 -an", (*this)["short.avi"]) &&
+               Ffmpeg(kPicture + "8 " + kSound + "8 -c:v mpeg2video" + kSteady + "-c:a mp2 -f vob", (*this)["piece.mpg"]) &&
+               // Some 65 Mbit/s: its last three seconds hold more than a call may read.
+               Ffmpeg("-f lavfi -i testsrc2=s=3200x1800:r=25:d=4 -c:v mjpeg -q:v 1 -pix_fmt yuvj420p", (*this)["fast.mp4"]);
         if (!made) return;
         std::ofstream joined((*this)["joined.ts"], std::ios::binary);
         for (const char* piece : {"piece1.ts", "piece2.ts", "piece3.ts"}) joined << std::ifstream(f[piece], std::ios::binary).rdbuf();
         joined.close();
+        // A download with a hole the size of a few calls' reads in it, as a file that was not
+        // fetched whole holds: zeros between two recordings.
+        std::ofstream holed((*this)["holed.mpg"], std::ios::binary);
+        holed << std::ifstream(f["piece.mpg"], std::ios::binary).rdbuf() << std::string(24 << 20, '\0')
+              << std::ifstream(f["piece.mpg"], std::ios::binary).rdbuf();
+        holed.close();
         for (const char* name : {"whole.mkv", "whole.mp4", "whole.m2ts", "whole.flv", "whole.webm", "indexlast.mp4"})
             Cut(f[name], f[std::string("cut.") + fs::path(name).stem().string() + fs::path(name).extension().string()], 0.6);
     }
@@ -187,6 +196,22 @@ TEST_F(CorvaneLengthTest, TheLengthIsWhereTheDataEndsWithinOnePictureAtABoundedC
     }
     // The joined file is far larger than a call may read.
     EXPECT_GT(static_cast<long long>(fs::file_size(f["joined.ts"])), 2 * kMostBytesPerCall);
+}
+
+// Where the data is not what a call can read within its bound, the call keeps to the bound:
+// a file of a high bit rate is still read at its end, and a stretch without any packet in it is
+// not read through (the length is then an estimate, and said to be one).
+TEST_F(CorvaneLengthTest, ACallKeepsToItsBoundWhereTheDataIsDenseOrMissing) {
+    const Files& f = TestFiles();
+    std::int32_t words[10];
+    long long bytes = 0;
+    ASSERT_EQ(Info(f["fast.mp4"], words, bytes), 0) << Text(error_);
+    EXPECT_LE(bytes, kMostBytesPerCall);
+    EXPECT_EQ(words[0], std::lround(ProbedDataEnd(f["fast.mp4"])));
+    EXPECT_EQ(Text(note_), "");
+    ASSERT_EQ(Info(f["holed.mpg"], words, bytes), 0) << Text(error_);
+    EXPECT_LE(bytes, kMostBytesPerCall);
+    EXPECT_NE(Text(note_).find("is estimated"), std::string::npos) << Text(note_);
 }
 
 TEST_F(CorvaneLengthTest, ACutMp4SaysItIsIncomplete) {
