@@ -428,7 +428,10 @@ DataLength FindDataLength(const std::string& path, double statedSec, long long b
         length = ByIndex(reader, std::isfinite(head.earliestSec) ? head.earliestSec : 0.0, statedSec, budgetBytes);
     } else {
         const long long headEnd = std::min(reader.FileSize(), kHeadBytes);
-        const Stretch head = reader.ReadBytes(0, headEnd);
+        // A file the head holds whole is read to its end: a demuxer hands out its last packets
+        // only once it has met the end.
+        const bool whole = headEnd == reader.FileSize();
+        const Stretch head = reader.ReadBytes(0, whole ? std::numeric_limits<long long>::max() : headEnd);
         const double origin = std::isfinite(head.earliestSec) ? head.earliestSec : 0.0;
         if (!std::isfinite(head.reachSec)) {
             length = FromHeader(statedSec);

@@ -94,6 +94,8 @@ struct Files : testing_vcl::TTempFolder {
                       "-b:v 500k -c:a libvorbis", (*this)["whole.webm"]) &&
                Ffmpeg(kPicture + "20 -c:v mpeg4 -q:v 2 -an", (*this)["whole.avi"]) &&
                Ffmpeg(kPicture + "2 -c:v mpeg4 -q:v 2 -an", (*this)["short.avi"]) &&
+               Ffmpeg(kPicture + "0.04 -c:v mpeg2video -f mpegts", (*this)["onepicture.ts"]) &&
+               Ffmpeg(kPicture + "0.04 -c:v mpeg2video -f vob", (*this)["onepicture.mpg"]) &&
                Ffmpeg(kPicture + "8 " + kSound + "8 -c:v mpeg2video" + kSteady + "-c:a mp2 -f vob", (*this)["piece.mpg"]) &&
                // Some 65 Mbit/s: its last three seconds hold more than a call may read.
                Ffmpeg("-f lavfi -i testsrc2=s=3200x1800:r=25:d=4 -c:v mjpeg -q:v 1 -pix_fmt yuvj420p", (*this)["fast.mp4"]);
@@ -212,6 +214,17 @@ TEST_F(CorvaneLengthTest, ACallKeepsToItsBoundWhereTheDataIsDenseOrMissing) {
     ASSERT_EQ(Info(f["holed.mpg"], words, bytes), 0) << Text(error_);
     EXPECT_LE(bytes, kMostBytesPerCall);
     EXPECT_NE(Text(note_).find("is estimated"), std::string::npos) << Text(note_);
+}
+
+// A file of one picture is read whole: its length is its data's, not an estimate.
+TEST_F(CorvaneLengthTest, AFileOfOnePictureHasItsDatasLength) {
+    for (const char* name : {"onepicture.ts", "onepicture.mpg"}) {
+        SCOPED_TRACE(name);
+        std::int32_t words[10];
+        long long bytes = 0;
+        ASSERT_EQ(Info(TestFiles()[name], words, bytes), 0) << Text(error_);
+        EXPECT_EQ(Text(note_), "");
+    }
 }
 
 TEST_F(CorvaneLengthTest, ACutMp4SaysItIsIncomplete) {
