@@ -503,6 +503,10 @@ std::string IncompleteFileReason(const std::string& path) {
             for (int i = 8; i < 16; ++i) length = (length << 8) | head[i];
         }
         if (length < 8) break;   // to the file's end, or no box at all
+        if (length > size - at) {   // past the file's end
+            at = size;
+            break;
+        }
         at += length;
     }
     if (at == 0) return "";

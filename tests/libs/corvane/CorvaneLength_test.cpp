@@ -238,6 +238,21 @@ TEST_F(CorvaneLengthTest, ACutMp4SaysItIsIncomplete) {
     EXPECT_NE(Text(error_).find("is incomplete"), std::string::npos) << Text(error_);
 }
 
+// Box sizes are the file's word: one as large as a 64-bit size can say runs past the end like
+// any other, and is no sum that overflows.
+TEST_F(CorvaneLengthTest, AnMp4WhoseBoxRunsFarPastItsEndSaysItIsIncomplete) {
+    testing_vcl::TTempFolder folder("corvane_length_boxes");
+    const std::string path = folder["farbox.mp4"];
+    std::string bytes("\0\0\0\x10" "ftypisom\0\0\0\0", 16);
+    bytes += std::string("\0\0\0\x01" "free" "\x7f\xff\xff\xff\xff\xff\xff\xf0", 16);
+    bytes += std::string(64, '\0');
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::int32_t words[10];
+    long long read = 0;
+    EXPECT_EQ(Info(path, words, read), -1);
+    EXPECT_NE(Text(error_).find("is incomplete"), std::string::npos) << Text(error_);
+}
+
 TEST_F(CorvaneLengthTest, AFileWithoutTimesHasItsStatedLengthSaidToBeOne) {
     std::int32_t words[10];
     long long bytes = 0;
