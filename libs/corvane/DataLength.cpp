@@ -71,6 +71,7 @@ struct Stretch {
     double firstSec = kNone;    // the picture's first packet's own time
     double earliestSec = kNone; // the earliest time of any tracked stream
     double shiftSec = 0;        // what the picture's line took at jumps within the stretch
+    double markShiftSec = kNone; // the same up to the first picture packet from the marked byte on
     double reachSec = kNone;    // where the data read reaches on that line
     bool atEnd = false;         // the read reached the end of the file
 };
@@ -119,8 +120,9 @@ public:
     // Reads from the byte at on until past the byte until (or the file's end); with
     // Until::FirstClock, only until the picture's first timed packet.
     enum class Until { Byte, FirstClock };
-    Stretch ReadBytes(long long at, long long until, Until end = Until::Byte) {
+    Stretch ReadBytes(long long at, long long until, Until end = Until::Byte, long long mark = -1) {
         if (at != position_ && av_seek_frame(format_, -1, at, AVSEEK_FLAG_BYTE) < 0) return {};
+        mark_ = mark;
         return ReadOn(until, end);
     }
 
@@ -130,6 +132,7 @@ public:
         const long long ts = static_cast<long long>(second / av_q2d(stream->time_base));
         // Any packet, not a key frame: nothing is decoded, and a GOP may be ten seconds long.
         if (avformat_seek_file(format_, video_, INT64_MIN, ts, ts, AVSEEK_FLAG_ANY) < 0) return {};
+        mark_ = -1;
         return ReadOn(std::numeric_limits<long long>::max(), Until::Byte);
     }
 
@@ -202,12 +205,16 @@ private:
         if (!(length > 0) && index == video_) length = FrameSeconds();
         if (!(length > 0) && std::isfinite(at) && std::isfinite(last) && at > last) length = at - last;
         if (std::isfinite(at)) last = at;
-        const double shift = mend.Shift(index, at, length);
+        // The decoding time too, as an encode's reader gives it: a clock that goes back less than
+        // a second at a join is told from reordered pictures by it.
+        const double order = packet.dts == AV_NOPTS_VALUE ? kNone : static_cast<double>(packet.dts) * timeBase;
+        const double shift = mend.Shift(index, TimeMend::Times{at, order, length});
         if (std::isnan(at)) return;
         if (std::isnan(stretch.earliestSec) || at < stretch.earliestSec) stretch.earliestSec = at;
         if (index != video_) return;
         if (std::isnan(stretch.firstSec)) stretch.firstSec = at;
         stretch.shiftSec = shift;
+        if (mark_ >= 0 && std::isnan(stretch.markShiftSec) && packet.pos >= mark_) stretch.markShiftSec = shift;
     }
 
     double FrameSeconds() const {
@@ -225,6 +232,7 @@ private:
     int audio_ = -1;
     long long fileBytes_ = 0;
     long long position_ = 0;   // where the next read goes on from; -1 at the end
+    long long mark_ = -1;      // the byte whose picture's shift a read notes; -1: none
 };
 
 // The clock's jumps between the head and the tail: samples through the file, and halving the
@@ -264,9 +272,23 @@ private:
     // much it may vary.
     static double TypicalRate(const std::vector<ClockPoint>& points, double& spread) {
         std::vector<double> rates;
+        // Neighbours closer in time than the clock's slack (a short file's samples) are taken
+        // together until they are not; a clock that went back starts again.
+        long long bytes = 0;
+        double secs = 0;
         for (std::size_t i = 1; i < points.size(); ++i) {
             const double sec = points[i].sec - points[i - 1].sec;
-            if (sec > kClockSlackSec) rates.push_back(static_cast<double>(points[i].at - points[i - 1].at) / sec);
+            if (!(sec > 0)) {
+                bytes = 0;
+                secs = 0;
+                continue;
+            }
+            bytes += points[i].at - points[i - 1].at;
+            secs += sec;
+            if (secs <= kClockSlackSec) continue;
+            rates.push_back(static_cast<double>(bytes) / secs);
+            bytes = 0;
+            secs = 0;
         }
         spread = kMostRateSpread;
         if (rates.empty()) return 0;
@@ -308,16 +330,19 @@ private:
         return bytesPerSec_ > 0 ? static_cast<double>(to.at - from.at) / bytesPerSec_ - (to.sec - from.sec) : 0.0;
     }
 
-    // The jumps between two bytes, from a read of them whole with a margin on each side; the
-    // stretches read never overlap, so no jump counts twice.
+    // The jumps between two bytes, from a read of them whole with a margin on each side: the
+    // shift the picture takes up to its first packet from the byte to on. A jump after that is
+    // the next stretch's (or the tail's, which is read on its own line): the next read starts at
+    // to, so no jump counts twice and none is left out.
     double ReadAcross(long long from, long long to) {
         const long long start = std::max(readUpTo_, from - kJumpMarginBytes);
         const long long end = to + kJumpMarginBytes;
         if (end <= start) return 0;
-        const Stretch stretch = reader_.ReadBytes(start, end);
-        readUpTo_ = end;
-        if (stretch.shiftSec != 0) ++joins_;
-        return stretch.shiftSec;
+        const Stretch stretch = reader_.ReadBytes(start, end, DataReader::Until::Byte, to);
+        readUpTo_ = std::max(readUpTo_, to);
+        const double shift = std::isnan(stretch.markShiftSec) ? stretch.shiftSec : stretch.markShiftSec;
+        if (shift != 0) ++joins_;
+        return shift;
     }
 
     DataReader& reader_;

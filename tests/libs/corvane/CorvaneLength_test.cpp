@@ -95,6 +95,10 @@ struct Files : testing_vcl::TTempFolder {
                Ffmpeg(kPicture + "20 -c:v mpeg4 -q:v 2 -an", (*this)["whole.avi"]) &&
                Ffmpeg(kPicture + "2 -c:v mpeg4 -q:v 2 -an", (*this)["short.avi"]) &&
                Ffmpeg(kPicture + "0.04 -c:v mpeg2video -f mpegts", (*this)["onepicture.ts"]) &&
+               Ffmpeg(kPicture + "0.6 " + kSound + "0.6 -c:v mpeg2video" + kSteady + "-c:a mp2 -f mpegts", (*this)["brief.ts"]) &&
+               Ffmpeg(kPicture + "0.3 " + kSound + "0.3 -c:v mpeg2video" + kSteady + "-c:a mp2 -output_ts_offset 100 -f mpegts",
+                      (*this)["later.ts"]) &&
+               Ffmpeg(kPicture + "0.8 " + kSound + "0.8 -c:v mpeg2video" + kSteady + "-c:a mp2 -f mpegts", (*this)["last.ts"]) &&
                Ffmpeg(kPicture + "0.04 -c:v mpeg2video -f vob", (*this)["onepicture.mpg"]) &&
                Ffmpeg(kPicture + "8 " + kSound + "8 -c:v mpeg2video" + kSteady + "-c:a mp2 -f vob", (*this)["piece.mpg"]) &&
                // Some 65 Mbit/s: its last three seconds hold more than a call may read.
@@ -103,6 +107,15 @@ struct Files : testing_vcl::TTempFolder {
         std::ofstream joined((*this)["joined.ts"], std::ios::binary);
         for (const char* piece : {"piece1.ts", "piece2.ts", "piece3.ts"}) joined << std::ifstream(f[piece], std::ios::binary).rdbuf();
         joined.close();
+        // Pieces whose clocks go back less than a second where they are joined.
+        std::ofstream rejoined((*this)["rejoined.ts"], std::ios::binary);
+        for (const char* piece : {"brief.ts", "piece3.ts", "brief.ts", "brief.ts"})
+            rejoined << std::ifstream(f[piece], std::ios::binary).rdbuf();
+        rejoined.close();
+        // A clock that leaps ahead, then starts again just inside the part read as the tail.
+        std::ofstream leaps((*this)["leaps.ts"], std::ios::binary);
+        for (const char* piece : {"piece3.ts", "later.ts", "last.ts"}) leaps << std::ifstream(f[piece], std::ios::binary).rdbuf();
+        leaps.close();
         // A download with a hole the size of a few calls' reads in it, as a file that was not
         // fetched whole holds: zeros between two recordings.
         std::ofstream holed((*this)["holed.mpg"], std::ios::binary);
@@ -214,6 +227,28 @@ TEST_F(CorvaneLengthTest, ACallKeepsToItsBoundWhereTheDataIsDenseOrMissing) {
     ASSERT_EQ(Info(f["holed.mpg"], words, bytes), 0) << Text(error_);
     EXPECT_LE(bytes, kMostBytesPerCall);
     EXPECT_NE(Text(note_).find("is estimated"), std::string::npos) << Text(note_);
+}
+
+// Short files of joined pieces play as long as their pieces together: a clock that goes back
+// less than a second at a join is a join, as an encode joins it; samples closer in time than a
+// second still tell the file's pace; and a join just inside the tail counts once.
+TEST_F(CorvaneLengthTest, ShortJoinedFilesPlayAsLongAsTheirPieces) {
+    const Files& f = TestFiles();
+    struct Case {
+        const char* name;
+        std::vector<const char*> pieces;
+    };
+    const Case cases[] = {{"rejoined.ts", {"brief.ts", "piece3.ts", "brief.ts", "brief.ts"}},
+                          {"leaps.ts", {"piece3.ts", "later.ts", "last.ts"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double expected = 0;
+        for (const char* piece : c.pieces) expected += ProbedDataEnd(f[piece]);
+        std::int32_t words[10];
+        long long bytes = 0;
+        ASSERT_EQ(Info(f[c.name], words, bytes), 0) << Text(error_);
+        EXPECT_NEAR(PlaysSeconds(Text(note_)), expected, kOnePicture + 0.011) << Text(note_);
+    }
 }
 
 // A file of one picture is read whole: its length is its data's, not an estimate.
