@@ -93,7 +93,12 @@ public:
         if (format_->ctx_flags & AVFMTCTX_NOHEADER) {
             format_->probesize = kHeadBytes;
             format_->max_analyze_duration = AV_TIME_BASE;
+            // The demuxer looks for its next packet as far as it must (through a stretch of
+            // zeros): the probe ends where its size does. The first read then starts afresh.
+            file_->SetReadLimit(file_->Tally().bytes + 2 * kHeadBytes);
             avformat_find_stream_info(format_, nullptr);
+            if (file_->AtReadLimit()) position_ = -1;
+            file_->SetReadLimit(-1);
         }
         video_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         audio_ = ChosenAudioStream(format_);

@@ -101,6 +101,7 @@ struct Files : testing_vcl::TTempFolder {
                Ffmpeg(kPicture + "0.8 " + kSound + "0.8 -c:v mpeg2video" + kSteady + "-c:a mp2 -f mpegts", (*this)["last.ts"]) &&
                Ffmpeg(kPicture + "0.04 -c:v mpeg2video -f vob", (*this)["onepicture.mpg"]) &&
                Ffmpeg(kPicture + "8 " + kSound + "8 -c:v mpeg2video" + kSteady + "-c:a mp2 -f vob", (*this)["piece.mpg"]) &&
+               Ffmpeg(kPicture + "1 " + kSound + "1 -c:v mpeg2video" + kSteady + "-c:a mp2 -f vob", (*this)["second.mpg"]) &&
                // Some 65 Mbit/s: its last three seconds hold more than a call may read.
                Ffmpeg("-f lavfi -i testsrc2=s=3200x1800:r=25:d=4 -c:v mjpeg -q:v 1 -pix_fmt yuvj420p", (*this)["fast.mp4"]);
         if (!made) return;
@@ -122,6 +123,11 @@ struct Files : testing_vcl::TTempFolder {
         holed << std::ifstream(f["piece.mpg"], std::ios::binary).rdbuf() << std::string(24 << 20, '\0')
               << std::ifstream(f["piece.mpg"], std::ios::binary).rdbuf();
         holed.close();
+        // The same where the hole starts within what a demuxer probes for its streams.
+        std::ofstream holedEarly((*this)["holedearly.mpg"], std::ios::binary);
+        holedEarly << std::ifstream(f["second.mpg"], std::ios::binary).rdbuf() << std::string(24 << 20, '\0')
+                   << std::ifstream(f["second.mpg"], std::ios::binary).rdbuf();
+        holedEarly.close();
         for (const char* name : {"whole.mkv", "whole.mp4", "whole.m2ts", "whole.flv", "whole.webm", "indexlast.mp4"})
             Cut(f[name], f[std::string("cut.") + fs::path(name).stem().string() + fs::path(name).extension().string()], 0.6);
     }
@@ -224,9 +230,12 @@ TEST_F(CorvaneLengthTest, ACallKeepsToItsBoundWhereTheDataIsDenseOrMissing) {
     EXPECT_LE(bytes, kMostBytesPerCall);
     EXPECT_EQ(words[0], std::lround(ProbedDataEnd(f["fast.mp4"])));
     EXPECT_EQ(Text(note_), "");
-    ASSERT_EQ(Info(f["holed.mpg"], words, bytes), 0) << Text(error_);
-    EXPECT_LE(bytes, kMostBytesPerCall);
-    EXPECT_NE(Text(note_).find("is estimated"), std::string::npos) << Text(note_);
+    for (const char* name : {"holed.mpg", "holedearly.mpg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Info(f[name], words, bytes), 0) << Text(error_);
+        EXPECT_LE(bytes, kMostBytesPerCall);
+        EXPECT_NE(Text(note_).find("is estimated"), std::string::npos) << Text(note_);
+    }
 }
 
 // Short files of joined pieces play as long as their pieces together: a clock that goes back
