@@ -4,6 +4,7 @@
 #include "core/Language.h"
 #include "platform/win32/Windows.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,15 +107,23 @@ TBurnFolderProblem CheckBurnOutputFolder(const String& OutputFolder) {
 void KeepFromOthers(const String& MadeFolder, TKeepDepth Depth) {
     std::error_code ec;
     const fs::path top(Win32_LocalPath(MadeFolder));
-    auto close = [](const fs::path& Path) {
+    auto keep = [](const fs::path& Path) {
+        struct stat named {};
+        // Links keep their own mode; only files and folders this user owns are changed.
+        if (::lstat(Path.c_str(), &named) != 0 || !(S_ISREG(named.st_mode) || S_ISDIR(named.st_mode))) return;
+        // Changed through what was opened, never through a name that may have become a link
+        // since it was looked at.
+        const int fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
         struct stat st {};
-        // Links keep their own mode; only what this user owns can be changed.
-        if (::lstat(Path.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return;
-        if (WritableByOthers(st)) ::chmod(Path.c_str(), st.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
+        if (::fstat(fd, &st) == 0 && st.st_dev == named.st_dev && st.st_ino == named.st_ino &&
+            st.st_uid == ::geteuid() && WritableByOthers(st))
+            ::fchmod(fd, st.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
+        ::close(fd);
     };
-    close(top);
+    keep(top);
     if (Depth == TKeepDepth::Level) return;
-    for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) close(it->path());
+    for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) keep(it->path());
 }
 
 String UnusableNameInFolder(const String& Folder) {
