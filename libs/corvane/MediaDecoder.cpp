@@ -255,8 +255,7 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs, long lo
             continue;
         }
         ++packets;
-        if (keyPending_ && packet->stream_index == stream_) keyPending_ = !(packet->flags & AV_PKT_FLAG_KEY);
-        if (packet->stream_index == stream_ && !keyPending_) avcodec_send_packet(codec_, packet.get());
+        if (packet->stream_index == stream_) avcodec_send_packet(codec_, packet.get());
         av_packet_unref(packet.get());
     }
     return last;
@@ -347,7 +346,6 @@ bool MediaDecoder::SeekToByte(long long byte) {
     if (av_seek_frame(format_, -1, byte, AVSEEK_FLAG_BYTE) < 0) return false;
     avcodec_flush_buffers(codec_);
     flushed_ = false;
-    keyPending_ = true;
     return true;
 }
 
@@ -358,7 +356,6 @@ bool MediaDecoder::SeekTo(long long ts) {
     }
     avcodec_flush_buffers(codec_);
     flushed_ = false;
-    keyPending_ = false;
     return true;
 }
 
@@ -373,7 +370,6 @@ bool MediaDecoder::Rewind() {
     }
     avcodec_flush_buffers(codec_);
     flushed_ = false;
-    keyPending_ = false;
     return true;
 }
 

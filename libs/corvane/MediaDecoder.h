@@ -94,7 +94,7 @@ private:
     bool SeekTo(long long ts);
     // Goes back to the file's first packet and empties the decoder.
     bool Rewind();
-    // Reads on from a byte and empties the decoder; packets before the next key frame are skipped.
+    // Reads on from a byte and empties the decoder (which shows nothing before a key frame).
     bool SeekToByte(long long byte);
     // A stream's bit rate in bit/s from its packets' sizes and times; 0 when they don't tell.
     long long MeasureBitRate(int stream);
@@ -104,7 +104,6 @@ private:
     AVCodecContext* codec_ = nullptr;
     int stream_ = -1;
     bool flushed_ = false;
-    bool keyPending_ = false;   // after a seek by byte: nothing decodes before a key frame
     std::vector<FilePiece> pieces_;
     double lineEndSec_ = 0;
 };
