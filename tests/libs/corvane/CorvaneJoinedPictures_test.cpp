@@ -24,8 +24,9 @@ using testing_vcl::Quote;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
-// What one preview picture may read.
+// What one preview picture may read, and one information call.
 constexpr long long kMostBytesPerPicture = 16LL << 20;
+constexpr long long kMostBytesPerInformation = 16LL << 20;
 
 struct Colour {
     const char* name;   // FFmpeg's
@@ -211,7 +212,12 @@ TEST_F(CorvaneJoinedPicturesTest, APictureOfALargeJoinedFileReadsABoundedPart) {
                                         "ts");
     ASSERT_FALSE(path.empty()) << "ffmpeg could not make the pieces";
     ASSERT_GT(static_cast<long long>(fs::file_size(path)), 3 * kMostBytesPerPicture);
+    // Opening finds the pieces as an information call finds the length, and shows the first
+    // picture: bounded as those two are.
+    const long long beforeOpen = BytesRead();
     Open(path);
+    const long long openBytes = BytesRead() - beforeOpen;
+    EXPECT_LE(openBytes, kMostBytesPerInformation + kMostBytesPerPicture);
     long long most = 0;
     for (int second : {30, 62, 59, 64, 68, 75, 79, 10, 70}) {
         SCOPED_TRACE("second " + std::to_string(second));
@@ -222,7 +228,8 @@ TEST_F(CorvaneJoinedPicturesTest, APictureOfALargeJoinedFileReadsABoundedPart) {
     }
     corvane_.X_GetFrame_UnInit();
     RecordProperty("most_bytes_per_picture", std::to_string(most));
-    std::printf("most read for one picture: %lld bytes of %lld\n", most, static_cast<long long>(fs::file_size(path)));
+    std::printf("read %lld bytes to open, at most %lld for one picture, of %lld\n", openBytes, most,
+                static_cast<long long>(fs::file_size(path)));
 }
 
 }  // namespace
