@@ -357,7 +357,13 @@ void TMainWindow::LanguageMenuItemClick(TObject* Sender) {
     const String& name = item->GetName();
     const int index = name.rfind("Lang", 0) == 0 ? StrToIntDef(name.substr(4), -1) : -1;
     if (index < 0 || index >= static_cast<int>(LanguageFiles.size())) return;
-    if (Language::LoadLanguageFile(LanguageFiles[static_cast<size_t>(index)])) ApplyLanguageToAllForms(this);
+    if (!Language::LoadLanguageFile(LanguageFiles[static_cast<size_t>(index)])) return;
+    ApplyLanguageToAllForms(this);
+    // The description on show was written in the old language: it is shown again in the new one.
+    TImage* shown = ShownDescription;
+    if (shown != nullptr) shown->SetVisible(false);
+    ShownDescription = nullptr;
+    ShowModeDescription(shown);
 }
 
 void TMainWindow::ShowModeDescription(TControl* control) {

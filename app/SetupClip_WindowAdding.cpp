@@ -110,11 +110,13 @@ void TSetupClipAdding::AddFiles() {
     }
     W.Update();
     W.b_Busy = false;
-    ReportAddedFiles(rejected, static_cast<int>(files.size()));
+    ReportAddedFiles(rejected);
 }
 
-void TSetupClipAdding::ReportAddedFiles(const std::vector<String>& Rejected, int Chosen) {
-    if (!Rejected.empty() && Chosen > 1) {
+// A file that could not be added is named even when it was chosen alone: otherwise the person's
+// choice comes to nothing without a word.
+void TSetupClipAdding::ReportAddedFiles(const std::vector<String>& Rejected) {
+    if (!Rejected.empty()) {
         String text = Language::GetMessageText(Language::kMsgUnsupportedFiles);
         for (const String& name : Rejected) text += name + "\n";
         MessageDlg(text, mtInformation, TMsgDlgButtons{mbOK});

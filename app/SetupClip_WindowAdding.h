@@ -28,7 +28,7 @@ public:
     TClipInfo* CreateClipFromFile(const String& FileName);
 
 private:
-    void ReportAddedFiles(const std::vector<String>& Rejected, int Chosen);
+    void ReportAddedFiles(const std::vector<String>& Rejected);
     TClipInfo* MakeClip(const String& FileName, const TMediaInfoRecord& Record, std::unique_ptr<TBitmap> Frame);
     void PickUpSubtitle(TClipInfo* Clip, const String& FileName);
 

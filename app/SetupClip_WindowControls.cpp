@@ -2,6 +2,7 @@
 #include "app/SetupClip_Window.h"
 
 #include "core/ClipTrim.h"
+#include "core/Pubfunction.h"
 #include "forms/FormBuilder.h"
 #include "forms/ResPictures.h"
 #include "core/Language.h"
@@ -202,8 +203,9 @@ void TSetupClipWindow::InstallHandlers() {
     suiImageButton_Option->OnClick = [this](TObject* s) { suiImageButton_OptionClick(s); };
     suiImageButton_Menu->OnClick = [this](TObject* s) { suiImageButton_MenuClick(s); };
     suiImageButton_Close->OnClick = [this](TObject* s) { suiImageButton_CloseClick(s); };
-    // Escape closes the editor as it closes the other dialogs: as its close button does.
-    CloseOnEscape(this, suiImageButton_Close);
+    // Escape closes the editor as it closes the other dialogs, but only while it holds no clip:
+    // closing discards the list, and a stray key after a message box must not take it away.
+    CloseOnEscape(this, suiImageButton_Close, [] { return ClipInfo.empty(); });
     suiImageButton_InfoBar->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         suiImageButton_InfoBarMouseDown(s, b, sh, x, y);
     };

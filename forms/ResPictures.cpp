@@ -72,15 +72,16 @@ void DrawSizeMark(TImage* Mark, const String& Words, const TSizeMarkLook& Look) 
     Mark->Invalidate();
 }
 
-void CloseOnEscape(TForm* Form, TControl* Button) {
+void CloseOnEscape(TForm* Form, TControl* Button, std::function<bool()> NothingToLose) {
     Form->SetKeyPreview(true);
     TKeyEvent previous = Form->OnKeyDown;
-    Form->OnKeyDown = [Button, previous](TObject* Sender, Word& Key, TShiftState Shift) {
+    Form->OnKeyDown = [Button, previous, NothingToLose](TObject* Sender, Word& Key, TShiftState Shift) {
         if (Key != VK_ESCAPE) {
             if (previous) previous(Sender, Key, Shift);
             return;
         }
         Key = 0;
+        if (NothingToLose && !NothingToLose()) return;
         if (Button->GetVisible() && Button->GetEnabled()) Button->Click();
     };
 }

@@ -2,6 +2,8 @@
 // fill as it was: a window without its artwork still works.
 #pragma once
 
+#include <functional>
+
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Forms.h"
@@ -34,5 +36,6 @@ struct TSizeMarkLook {
 void DrawSizeMark(TImage* Mark, const String& Words, const TSizeMarkLook& Look);
 // The DVD-9 mark over the clip editor's and the Burner source page's bars, as its artwork looks.
 inline constexpr TSizeMarkLook kDvd9MarkLook{static_cast<TColor>(RGB(90, 200, 240)), 8, -1};
-// Escape from any control of Form does what a click on Button (its Cancel or Close) does.
-void CloseOnEscape(TForm* Form, TControl* Button);
+// Escape from any control of Form does what a click on Button (its Cancel or Close) does; with
+// NothingToLose given, only while it answers true: a key must not throw away what the window holds.
+void CloseOnEscape(TForm* Form, TControl* Button, std::function<bool()> NothingToLose = {});

@@ -143,6 +143,8 @@ void TSetupTextWindow::InstallHandlers() {
         ApplyToLabel();
         SetModalResult(mrOk);
     };
+    // Return after typing the text takes it, as OK does.
+    suiImageButton2->SetDefault(true);
     CloseOnEscape(this, suiImageButton1);
 }
 

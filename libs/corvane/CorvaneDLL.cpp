@@ -94,7 +94,8 @@ __attribute__((visibility("default"))) int X_GetFileinfo_GetPic(const char* path
     }
     corvane::SetEncodeNote("");
     std::string error;
-    auto decoder = corvane::MediaDecoder::Open(path, error);
+    // The picture and the facts leave room for the length: the call reads a bounded part in all.
+    auto decoder = corvane::MediaDecoder::Open(path, error, corvane::kInformationBytes - corvane::kLeastLengthBytes);
     if (!decoder) {
         const std::string incomplete = corvane::IncompleteFileReason(path);
         return Failed(incomplete.empty() ? error : incomplete);

@@ -112,11 +112,13 @@ long long CountedFile::ShownSize() const {
 
 int CountedFile::ReadPacket(void* opaque, std::uint8_t* data, int size) {
     auto* file = static_cast<CountedFile*>(opaque);
-    if (file->limit_ >= 0 && file->tally_.bytes >= file->limit_) return AVERROR_EOF;
+    if (file->AtReadLimit()) return AVERROR_EOF;
     // A read stops where its stretch ends, so the rest comes from the next one.
     long long left = -1;
     const long long at = file->InFile(file->shown_, left);
-    const long long wanted = left >= 0 ? std::min<long long>(size, left) : size;
+    long long wanted = left >= 0 ? std::min<long long>(size, left) : size;
+    // The limit is kept to the byte, not to the block.
+    if (file->limit_ >= 0) wanted = std::min(wanted, file->limit_ - file->tally_.bytes);
     if (wanted <= 0) return AVERROR_EOF;
     const long long got = file->ReadAt(at, data, wanted);
     if (got < 0) return AVERROR(errno);

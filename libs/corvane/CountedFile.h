@@ -52,6 +52,9 @@ public:
     // The reader finds the file's end once it has read this many bytes in all (below 0: no
     // limit): what one call may read is bounded, however a demuxer's seek goes about it.
     void SetReadLimit(long long bytes) { limit_ = bytes; }
+    long long ReadLimit() const { return limit_; }
+    // Whether the reader's end came from that limit rather than the file's.
+    bool AtReadLimit() const { return limit_ >= 0 && tally_.bytes >= limit_; }
 
     // What this file's reader read and sought so far.
     ReadTally Tally() const { return tally_; }

@@ -71,10 +71,12 @@ struct Stretch {
     double firstSec = kNone;    // the picture's first packet's own time
     double earliestSec = kNone; // the earliest time of any tracked stream
     double shiftSec = 0;        // what the picture's line took at jumps within the stretch
+    double markShiftSec = kNone; // the same up to the first picture packet from the marked byte on
     double reachSec = kNone;    // where the data read reaches on that line
     bool atEnd = false;         // the read reached the end of the file
     // The pieces begun within the stretch: their places on the stretch's own mended line.
     std::vector<FilePiece> starts;
+    std::size_t markStarts = 0;  // how many of them came by the marked byte's picture
 };
 
 // A point on the file's clock: the picture's own time at a byte.
@@ -94,7 +96,12 @@ public:
         if (format_->ctx_flags & AVFMTCTX_NOHEADER) {
             format_->probesize = kHeadBytes;
             format_->max_analyze_duration = AV_TIME_BASE;
+            // The demuxer looks for its next packet as far as it must (through a stretch of
+            // zeros): the probe ends where its size does. The first read then starts afresh.
+            file_->SetReadLimit(file_->Tally().bytes + 2 * kHeadBytes);
             avformat_find_stream_info(format_, nullptr);
+            if (file_->AtReadLimit()) position_ = -1;
+            file_->SetReadLimit(-1);
         }
         video_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         audio_ = ChosenAudioStream(format_);
@@ -121,8 +128,9 @@ public:
     // Reads from the byte at on until past the byte until (or the file's end); with
     // Until::FirstClock, only until the picture's first timed packet.
     enum class Until { Byte, FirstClock };
-    Stretch ReadBytes(long long at, long long until, Until end = Until::Byte) {
+    Stretch ReadBytes(long long at, long long until, Until end = Until::Byte, long long mark = -1) {
         if (at != position_ && av_seek_frame(format_, -1, at, AVSEEK_FLAG_BYTE) < 0) return {};
+        mark_ = mark;
         return ReadOn(until, end);
     }
 
@@ -132,6 +140,7 @@ public:
         const long long ts = static_cast<long long>(second / av_q2d(stream->time_base));
         // Any packet, not a key frame: nothing is decoded, and a GOP may be ten seconds long.
         if (avformat_seek_file(format_, video_, INT64_MIN, ts, ts, AVSEEK_FLAG_ANY) < 0) return {};
+        mark_ = -1;
         return ReadOn(std::numeric_limits<long long>::max(), Until::Byte);
     }
 
@@ -156,6 +165,19 @@ public:
         return kNone;
     }
 
+    // The picture's first packet the file holds whole at or after the byte (by its index): its
+    // own time; NaN when there is none.
+    double IndexedSecFrom(long long byte) const {
+        const AVStream* stream = format_->streams[video_];
+        const int count = avformat_index_get_entries_count(stream);
+        for (int i = 0; i < count; ++i) {
+            const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), i);
+            if (entry && entry->pos >= byte && entry->pos + entry->size <= fileBytes_)
+                return static_cast<double>(entry->timestamp) * av_q2d(stream->time_base);
+        }
+        return kNone;
+    }
+
 private:
     Stretch ReadOn(long long until, Until end) {
         Stretch stretch;
@@ -166,7 +188,7 @@ private:
         if (!packet) return stretch;
         for (;;) {
             if (av_read_frame(format_, packet.get()) < 0) {
-                stretch.atEnd = true;
+                stretch.atEnd = !file_->AtReadLimit();
                 break;
             }
             const int index = packet->stream_index;
@@ -191,13 +213,20 @@ private:
         if (!(length > 0) && index == video_) length = FrameSeconds();
         if (!(length > 0) && std::isfinite(at) && std::isfinite(last) && at > last) length = at - last;
         if (std::isfinite(at)) last = at;
-        const double shift = mend.Shift(index, at, length);
+        // The decoding time too, as an encode's reader gives it: a clock that goes back less than
+        // a second at a join is told from reordered pictures by it.
+        const double order = packet.dts == AV_NOPTS_VALUE ? kNone : static_cast<double>(packet.dts) * timeBase;
+        const double shift = mend.Shift(index, TimeMend::Times{at, order, length});
         if (std::isnan(at)) return;
         if (std::isnan(stretch.earliestSec) || at < stretch.earliestSec) stretch.earliestSec = at;
         if (index != video_) return;
         if (std::isnan(stretch.firstSec)) stretch.firstSec = at;
         if (shift != stretch.shiftSec) stretch.starts.push_back({packet.pos, at + shift, at});
         stretch.shiftSec = shift;
+        if (mark_ >= 0 && std::isnan(stretch.markShiftSec) && packet.pos >= mark_) {
+            stretch.markShiftSec = shift;
+            stretch.markStarts = stretch.starts.size();
+        }
     }
 
     double FrameSeconds() const {
@@ -215,11 +244,15 @@ private:
     int audio_ = -1;
     long long fileBytes_ = 0;
     long long position_ = 0;   // where the next read goes on from; -1 at the end
+    long long mark_ = -1;      // the byte whose picture's shift a read notes; -1: none
 };
 
 // The pieces a stretch begins, moved onto the file's line by what it took before the stretch.
-void AddStarts(std::vector<FilePiece>& pieces, const Stretch& stretch, double lineShift) {
-    for (FilePiece start : stretch.starts) {
+// count: the first so many only (those the shift taken from the stretch holds).
+void AddStarts(std::vector<FilePiece>& pieces, const Stretch& stretch, double lineShift,
+               std::size_t count = std::numeric_limits<std::size_t>::max()) {
+    for (std::size_t i = 0; i < stretch.starts.size() && i < count; ++i) {
+        FilePiece start = stretch.starts[i];
         start.lineSec += lineShift;
         pieces.push_back(start);
     }
@@ -250,7 +283,12 @@ public:
     double ShiftBetween(ClockPoint first, ClockPoint last) {
         std::vector<ClockPoint> points{first};
         const long long span = last.at - first.at;
-        for (int i = 1; i <= kSamples && span > 2 * kSampleBytes && Affords(kSampleBytes); ++i) {
+        for (int i = 1; i <= kSamples && span > 2 * kSampleBytes; ++i) {
+            // Samples the budget leaves out leave the stretch between unchecked.
+            if (!Affords(kSampleBytes)) {
+                complete_ = false;
+                break;
+            }
             const long long at = first.at + span * i / (kSamples + 1);
             const double sec = reader_.ClockAt(at);
             if (std::isfinite(sec)) points.push_back({at, sec});
@@ -271,9 +309,23 @@ private:
     // much it may vary.
     static double TypicalRate(const std::vector<ClockPoint>& points, double& spread) {
         std::vector<double> rates;
+        // Neighbours closer in time than the clock's slack (a short file's samples) are taken
+        // together until they are not; a clock that went back starts again.
+        long long bytes = 0;
+        double secs = 0;
         for (std::size_t i = 1; i < points.size(); ++i) {
             const double sec = points[i].sec - points[i - 1].sec;
-            if (sec > kClockSlackSec) rates.push_back(static_cast<double>(points[i].at - points[i - 1].at) / sec);
+            if (!(sec > 0)) {
+                bytes = 0;
+                secs = 0;
+                continue;
+            }
+            bytes += points[i].at - points[i - 1].at;
+            secs += sec;
+            if (secs <= kClockSlackSec) continue;
+            rates.push_back(static_cast<double>(bytes) / secs);
+            bytes = 0;
+            secs = 0;
         }
         spread = kMostRateSpread;
         if (rates.empty()) return 0;
@@ -297,34 +349,41 @@ private:
 
     double Resolve(ClockPoint from, ClockPoint to, int depth) {
         if (Steady(from, to)) return 0;
-        if (!Affords(kJumpWindowBytes + 2 * kJumpMarginBytes)) {
-            // Out of reading: the stretch is taken to play as long as its bytes last at the
-            // file's pace, whatever its clock says.
-            complete_ = false;
-            const double shift = bytesPerSec_ > 0 ? static_cast<double>(to.at - from.at) / bytesPerSec_ - (to.sec - from.sec) : 0.0;
-            lineShift_ += shift;
-            return shift;
-        }
+        if (!Affords(kJumpWindowBytes + 2 * kJumpMarginBytes)) return OutOfReading(from, to);
         if (to.at - from.at <= kJumpWindowBytes || depth > 40) return ReadAcross(from.at, to.at);
         const long long middle = from.at + (to.at - from.at) / 2;
         const double sec = reader_.ClockAt(middle);
-        if (!std::isfinite(sec)) return ReadAcross(from.at, to.at);
+        // No clock in the middle (a stretch of zeros, say): read across whole only within the budget.
+        if (!std::isfinite(sec))
+            return Affords(to.at - from.at + 2 * kJumpMarginBytes) ? ReadAcross(from.at, to.at) : OutOfReading(from, to);
         const ClockPoint mid{middle, sec};
         return Resolve(from, mid, depth + 1) + Resolve(mid, to, depth + 1);
     }
 
-    // The jumps between two bytes, from a read of them whole with a margin on each side; the
-    // stretches read never overlap, so no jump counts twice.
+    // Out of reading: the stretch is taken to play as long as its bytes last at the file's pace,
+    // whatever its clock says.
+    double OutOfReading(ClockPoint from, ClockPoint to) {
+        complete_ = false;
+        const double shift = bytesPerSec_ > 0 ? static_cast<double>(to.at - from.at) / bytesPerSec_ - (to.sec - from.sec) : 0.0;
+        lineShift_ += shift;
+        return shift;
+    }
+
+    // The jumps between two bytes, from a read of them whole with a margin on each side: the
+    // shift the picture takes up to its first packet from the byte to on. A jump after that is
+    // the next stretch's (or the tail's, which is read on its own line): the next read starts at
+    // to, so no jump counts twice and none is left out.
     double ReadAcross(long long from, long long to) {
         const long long start = std::max(readUpTo_, from - kJumpMarginBytes);
         const long long end = to + kJumpMarginBytes;
         if (end <= start) return 0;
-        const Stretch stretch = reader_.ReadBytes(start, end);
-        readUpTo_ = end;
-        if (stretch.shiftSec != 0) ++joins_;
-        AddStarts(pieces_, stretch, lineShift_);
-        lineShift_ += stretch.shiftSec;
-        return stretch.shiftSec;
+        const Stretch stretch = reader_.ReadBytes(start, end, DataReader::Until::Byte, to);
+        readUpTo_ = std::max(readUpTo_, to);
+        const double shift = std::isnan(stretch.markShiftSec) ? stretch.shiftSec : stretch.markShiftSec;
+        if (shift != 0) ++joins_;
+        AddStarts(pieces_, stretch, lineShift_, std::isnan(stretch.markShiftSec) ? stretch.starts.size() : stretch.markStarts);
+        lineShift_ += shift;
+        return shift;
     }
 
     DataReader& reader_;
@@ -366,16 +425,27 @@ DataLength FromHeader(double statedSec) {
 
 // A file with an index of its data (MP4): read on from a little before the last picture the file
 // holds whole; the index says where that is without reading.
-DataLength ByIndex(DataReader& reader, double originSec, double statedSec) {
+DataLength ByIndex(DataReader& reader, double originSec, double statedSec, long long budget) {
     DataLength length = FromHeader(statedSec);
     bool beyond = false;
     const double last = reader.LastIndexedSec(beyond);
     length.indexBeyondData = beyond;
     if (!std::isfinite(last)) return length;
-    const Stretch tail = reader.ReadFromSecond(std::max(originSec, last - kIndexTailSec));
+    // A file of a high bit rate holds more than the budget in those seconds: the read starts no
+    // further from the end than the budget reaches.
+    const long long left = std::max(0LL, budget - reader.BytesRead());
+    const double reached = reader.IndexedSecFrom(reader.FileSize() - left);
+    const double affordable = std::isfinite(reached) ? std::min(reached, last) : last;
+    const double from = std::max({originSec, last - kIndexTailSec, affordable});
+    const Stretch tail = reader.ReadFromSecond(from);
     if (!std::isfinite(tail.reachSec)) return length;
     length.seconds = tail.reachSec - originSec;
     length.basis = DataLength::Basis::Data;
+    // A read the budget ended short of the file's end tells no end.
+    if (!tail.atEnd) {
+        length.seconds = std::isfinite(statedSec) && statedSec > 0 ? statedSec : length.seconds;
+        length.basis = DataLength::Basis::Estimated;
+    }
     return length;
 }
 
@@ -419,15 +489,21 @@ std::string SecondsText(double seconds) {
 DataLength FindDataLength(const std::string& path, double statedSec, long long budgetBytes) {
     DataReader reader;
     if (reader.Open(path) < 0) return FromHeader(statedSec);
+    // A demuxer looking for its next packet reads on as far as it must (through a stretch of
+    // zeros, say): the file ends for it where the budget does. The head and the tail are always read.
+    reader.File().SetReadLimit(std::max(budgetBytes, reader.BytesRead() + kHeadBytes + kTailBytes + kSampleBytes));
     DataLength length;
     if (CarriesNoTimes(reader.Format())) {
         length = FromHeader(statedSec);
     } else if (!reader.BytesSeekable()) {
         const Stretch head = reader.ReadBytes(0, kSampleBytes);
-        length = ByIndex(reader, std::isfinite(head.earliestSec) ? head.earliestSec : 0.0, statedSec);
+        length = ByIndex(reader, std::isfinite(head.earliestSec) ? head.earliestSec : 0.0, statedSec, budgetBytes);
     } else {
         const long long headEnd = std::min(reader.FileSize(), kHeadBytes);
-        const Stretch head = reader.ReadBytes(0, headEnd);
+        // A file the head holds whole is read to its end: a demuxer hands out its last packets
+        // only once it has met the end.
+        const bool whole = headEnd == reader.FileSize();
+        const Stretch head = reader.ReadBytes(0, whole ? std::numeric_limits<long long>::max() : headEnd);
         const double origin = std::isfinite(head.earliestSec) ? head.earliestSec : 0.0;
         if (!std::isfinite(head.reachSec)) {
             length = FromHeader(statedSec);
@@ -500,6 +576,10 @@ std::string IncompleteFileReason(const std::string& path) {
             for (int i = 8; i < 16; ++i) length = (length << 8) | head[i];
         }
         if (length < 8) break;   // to the file's end, or no box at all
+        if (length > size - at) {   // past the file's end
+            at = size;
+            break;
+        }
         at += length;
     }
     if (at == 0) return "";

@@ -22,6 +22,9 @@ namespace corvane {
 // The most an information call reads of a file, and the most a preview picture reads.
 constexpr long long kInformationBytes = 16LL << 20;
 constexpr long long kPictureBytes = 16LL << 20;
+// What finding a length reads at the least, whatever its budget: the file's opening, its head,
+// its tail and a sample.
+constexpr long long kLeastLengthBytes = 4LL << 20;
 
 struct DataLength {
     enum class Basis {

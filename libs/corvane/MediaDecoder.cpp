@@ -53,16 +53,21 @@ constexpr double kGrabSeekBacksSec[] = {0.0, 1.0, 4.0, 15.0, 60.0, 1e18};
 
 FramePtr NewFrame() { return FramePtr(av_frame_alloc()); }
 
-// The file ends for its reader once this many more bytes were read, until the budget goes.
+// The file ends for its reader once this many more bytes were read (or at the limit already
+// set, if that comes first), until the budget goes.
 class ReadBudget {
 public:
-    ReadBudget(CountedFile& file, long long bytes) : file_(file) { file_.SetReadLimit(file_.Tally().bytes + bytes); }
-    ~ReadBudget() { file_.SetReadLimit(-1); }
+    ReadBudget(CountedFile& file, long long bytes) : file_(file), before_(file.ReadLimit()) {
+        const long long limit = file_.Tally().bytes + bytes;
+        file_.SetReadLimit(before_ >= 0 ? std::min(before_, limit) : limit);
+    }
+    ~ReadBudget() { file_.SetReadLimit(before_); }
     ReadBudget(const ReadBudget&) = delete;
     ReadBudget& operator=(const ReadBudget&) = delete;
 
 private:
     CountedFile& file_;
+    const long long before_;
 };
 
 double Rational(AVRational q) { return q.den > 0 && q.num > 0 ? av_q2d(q) : 0.0; }
@@ -163,13 +168,13 @@ bool SupportedSize(int width, int height) {
     return width >= 1 && height >= 1 && width <= CORVANE_MAX_SIDE && height <= CORVANE_MAX_SIDE;
 }
 
-std::unique_ptr<MediaDecoder> MediaDecoder::Open(const std::string& path, std::string& error) {
+std::unique_ptr<MediaDecoder> MediaDecoder::Open(const std::string& path, std::string& error, long long mostBytes) {
     // Broken files make the decoders talk a lot; the program has no console to show it on.
     static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
     (void)quiet;
     if (!RegularOrMissing(path, error)) return nullptr;
     std::unique_ptr<MediaDecoder> decoder(new MediaDecoder);
-    int result = decoder->OpenVideo(path);
+    int result = decoder->OpenVideo(path, mostBytes);
     if (result == 0) return decoder;
     error = result == AVERROR_STREAM_NOT_FOUND ? "'" + path + "' has no picture stream"
             : result == kPictureTooLarge       ? OversizeRefusal(path, decoder->format_)
@@ -183,12 +188,19 @@ MediaDecoder::~MediaDecoder() {
     avformat_close_input(&format_);
 }
 
-int MediaDecoder::OpenVideo(const std::string& path) {
+int MediaDecoder::OpenVideo(const std::string& path, long long mostBytes) {
     int result = CountedFile::OpenInput(path, &format_, file_);
     if (result < 0) return result;
+    if (mostBytes >= 0) file_->SetReadLimit(mostBytes);
     // As stated, then as probed: pictures too large are refused before one is decoded.
     if (!OversizeRefusal(path, format_).empty()) return kPictureTooLarge;
-    if ((result = avformat_find_stream_info(format_, nullptr)) < 0) return result;
+    {
+        // A demuxer probing for its streams reads on through whatever holds no packet (a stretch
+        // of zeros in a file not fetched whole): the probe takes at most half of what a call may
+        // read (a probe reads 5 MB at most otherwise), the rest left for the picture and length.
+        ReadBudget budget(*file_, kPictureBytes / 2);
+        if ((result = avformat_find_stream_info(format_, nullptr)) < 0) return result;
+    }
     if (!OversizeRefusal(path, format_).empty()) return kPictureTooLarge;
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);

@@ -51,7 +51,8 @@ struct MediaFacts {
 class MediaDecoder {
 public:
     // Null when the file can't be opened or has no decodable video stream; error says why.
-    static std::unique_ptr<MediaDecoder> Open(const std::string& path, std::string& error);
+    // mostBytes: what the decoder may read of the file in all, opening included (below 0: any).
+    static std::unique_ptr<MediaDecoder> Open(const std::string& path, std::string& error, long long mostBytes = -1);
     ~MediaDecoder();
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;
@@ -77,7 +78,7 @@ public:
 
 private:
     MediaDecoder() = default;
-    int OpenVideo(const std::string& path);
+    int OpenVideo(const std::string& path, long long mostBytes);
     // Gives a file that lost its index (cut short) one where its own headers allow.
     void IndexWhatTheFileLacks();
     // Decodes forward; stops at the first frame whose time reaches targetTs (AV_NOPTS_VALUE:

@@ -11,11 +11,14 @@
 namespace {
 
 constexpr int kQuitSignals[] = {SIGTERM, SIGHUP};
+constexpr int kQuitSignalCount = sizeof kQuitSignals / sizeof kQuitSignals[0];
 
 // Written by the handler, so plain descriptors; -1 while no watch runs.
 volatile sig_atomic_t g_writeEnd = -1;
 int g_readEnd = -1;
 std::function<void(int)> g_quit;
+// What each signal did before the watch, given back when it ends.
+struct sigaction g_before[kQuitSignalCount];
 
 void OnQuitSignal(int Signal) {
     const int saved = errno;
@@ -35,12 +38,20 @@ void ReadRequests() {
     if (last != 0 && g_quit) g_quit(last);
 }
 
-void SetHandler(void (*Handler)(int)) {
+// A signal the program was started to ignore (a hangup under nohup) stays ignored.
+void CatchQuitSignals() {
     struct sigaction action {};
-    action.sa_handler = Handler;
+    action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : kQuitSignals) ::sigaction(signal, &action, nullptr);
+    for (int i = 0; i < kQuitSignalCount; ++i) {
+        ::sigaction(kQuitSignals[i], nullptr, &g_before[i]);
+        if (g_before[i].sa_handler != SIG_IGN) ::sigaction(kQuitSignals[i], &action, nullptr);
+    }
+}
+
+void RestoreQuitSignals() {
+    for (int i = 0; i < kQuitSignalCount; ++i) ::sigaction(kQuitSignals[i], &g_before[i], nullptr);
 }
 
 }  // namespace
@@ -57,13 +68,13 @@ bool Win32_StartQuitSignalWatch(std::function<void(int Signal)> Quit) {
     }
     g_readEnd = ends[0];
     g_writeEnd = ends[1];
-    SetHandler(OnQuitSignal);
+    CatchQuitSignals();
     return true;
 }
 
 void Win32_StopQuitSignalWatch() {
     if (g_readEnd < 0) return;
-    SetHandler(SIG_DFL);
+    RestoreQuitSignals();
     Win32Qt_UnwatchDescriptor();
     const int writeEnd = g_writeEnd;
     g_writeEnd = -1;

@@ -329,6 +329,31 @@ TEST_F(MainWindowTest, AChangeOfLanguageLeavesOneDescription) {
     EXPECT_EQ(window->Label_Description->GetCaption(), "") << "the German text would stay over the picture";
 }
 
+// Choosing another language while a mode's description is on show rewrites it in that language
+// at once, without waiting for the mouse to move.
+TEST_F(MainWindowTest, ChoosingALanguageRewritesTheDescriptionOnShow) {
+    Create();
+    ASSERT_TRUE(window->BuildHelpMenu());
+    window->ShowModeDescription(window->Image_Builder);
+    ASSERT_TRUE(window->Image_Builder->GetVisible());
+    struct Step {
+        const char* item;
+        String label;
+        bool picture;
+    };
+    // Lang0 deutsch.INI, Lang1 English.ini, Lang2 Zulu.ini: the order the popup lists them in.
+    const Step steps[] = {{"Lang0", "Deutscher Builder", false}, {"Lang2", "Zulu builder", false}, {"Lang1", "", true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.item);
+        TMenuItem* item = Item(s.item);
+        ASSERT_NE(item, nullptr);
+        window->LanguageMenuItemClick(item);
+        EXPECT_EQ(window->Label_Description->GetCaption(), s.label);
+        EXPECT_EQ(window->Image_Builder->GetVisible(), s.picture);
+        EXPECT_EQ(window->GetShownDescription(), window->Image_Builder);
+    }
+}
+
 // The height of the first line of light letters in a dark area: from the first row holding
 // a light pixel to the next row without one.
 int FirstLineInkHeight(TBitmap* Shot, const TRect& Area) {

@@ -1,5 +1,5 @@
 // Escape in the clip editor as a person meets it: a time edit holding a changed, unusable time
-// takes Escape back to what it held; only with no edit changed does Escape close the editor.
+// takes Escape back to what it held; Escape never closes an editor that holds clips.
 #include "app/SetupClip_Window.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +83,13 @@ TEST_F(SetupClipEscapeTest, EscapeInAnEditWithAnUnusableTimeAbandonsTheEntryNotT
     EXPECT_FALSE(start->GetModified());
     testing_vcl::SaveRender(W(), "app", "clip_editor_escape_abandoned_entry.png");
 
-    // With nothing changed, the next Escape reaches the window's close button.
+    // Nor does a second Escape throw the list away: closing would discard it, so only the close
+    // button, clicked, does that.
     testing_vcl::PressKey(W(), VK_ESCAPE);
+    testing_vcl::RunUntil([] { return false; }, 200);
+    EXPECT_TRUE(W()->GetVisible());
+    EXPECT_EQ(ClipInfo.size(), 1u);
+    testing_vcl::Click(W()->suiImageButton_Close);
     EXPECT_TRUE(testing_vcl::RunUntil([&] { return !W()->GetVisible(); }, 3000));
     EXPECT_TRUE(ClipInfo.empty()) << "closing discards the project";
 }

@@ -152,7 +152,8 @@ TEST_F(SetupClipWindowTest, ABuilderRunThroughTheMainWindowTrimsAndSizesTheDisc)
 
 // ---- adding --------------------------------------------------------------------------------------
 
-TEST_F(SetupClipWindowTest, FilesThatAreNoClipsAreSkippedAndListedOnlyAmongOthers) {
+// A file chosen alone that is no clip is named too: the choice does not come to nothing in silence.
+TEST_F(SetupClipWindowTest, FilesThatAreNoClipsAreSkippedAndListed) {
     Open(true);
     struct Case {
         std::vector<std::string> files;
@@ -160,8 +161,9 @@ TEST_F(SetupClipWindowTest, FilesThatAreNoClipsAreSkippedAndListedOnlyAmongOther
         std::vector<String> listed;  // names in message 125, none when no message
     };
     const Case cases[] = {
-        {{"notes.avi"}, {}, {}},
-        {{"empty.avi"}, {}, {}},
+        {{"notes.avi"}, {}, {"notes.avi"}},
+        {{"empty.avi"}, {}, {"empty.avi"}},
+        {{"twenty.mpg"}, {"twenty.mpg"}, {}},
         {{"twenty.mpg", "notes.avi"}, {"twenty.mpg"}, {"notes.avi"}},
         {{"truncated.mpg", "audio.mpg", "empty.avi", "thirty.mpg"}, {"thirty.mpg"}, {"truncated.mpg", "audio.mpg", "empty.avi"}},
     };
@@ -339,16 +341,25 @@ TEST_F(SetupClipWindowTest, ConverterModeHasNoSubtitleIconsNorSubtitleItem) {
     EXPECT_EQ(builderPopup.MenuCaptions.back(), Language::GetMessageText(10));
 }
 
-// Escape closes the editor as its close button does, and as it closes the other dialogs: the
-// project goes with it.
-TEST_F(SetupClipWindowTest, EscapeClosesTheEditorAsItsCloseButtonDoes) {
+// Escape closes an empty editor as its close button does, as it closes the other dialogs; an
+// editor holding clips stays, since closing discards them: a key pressed once too often after a
+// message box (here the one naming a file that is no clip) must not throw the list away.
+TEST_F(SetupClipWindowTest, EscapeClosesTheEditorOnlyWhileItHoldsNoClip) {
     Open(true);
     Add({Clips()["twenty.mpg"]});
     ASSERT_EQ(ClipInfo.size(), 1u);
     ASSERT_TRUE(WaitIdle());
+    Add({Clips()["notes.avi"]});
+    ASSERT_EQ(ask.Of(TQuestionKind::MessageBox).size(), 1u);
+    for (int press = 0; press < 2; ++press) testing_vcl::PressKey(W(), VK_ESCAPE);
+    testing_vcl::RunUntil([] { return false; }, 200);
+    EXPECT_TRUE(W()->GetVisible());
+    EXPECT_EQ(Names(), std::vector<String>{"twenty.mpg"});
+
+    testing_vcl::Click(W()->suiImageButton_RemoveFile);
+    ASSERT_TRUE(ClipInfo.empty());
     testing_vcl::PressKey(W(), VK_ESCAPE);
     EXPECT_TRUE(testing_vcl::RunUntil([&] { return !W()->GetVisible(); }, 3000));
-    EXPECT_TRUE(ClipInfo.empty()) << "closing discards the project";
 }
 
 // ---- preview ---------------------------------------------------------------------------------------

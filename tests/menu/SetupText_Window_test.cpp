@@ -110,6 +110,23 @@ TEST_F(SetupTextWindowTest, ValuesOutsideTheListsAreKept) {
     EXPECT_EQ(label->GetFont()->GetColor(), static_cast<TColor>(0x123456));
 }
 
+// Typing the words and pressing Return takes them, as OK does; Escape leaves the label alone.
+TEST_F(SetupTextWindowTest, ReturnInTheTextTakesItAndEscapeDoesNot) {
+    for (const Word key : {VK_ESCAPE, VK_RETURN}) {
+        window->LoadLabel(label);
+        window->SetModalResult(mrNone);
+        window->Show();
+        window->suiEdit_Sample->SetFocus();
+        ASSERT_TRUE(window->suiEdit_Sample->Focused());
+        window->suiEdit_Sample->SetText("Our Summer");
+        testing_vcl::PressKey(window, key, {}, key == VK_RETURN ? "\r" : "\x1b");
+        const bool taken = key == VK_RETURN;
+        EXPECT_EQ(window->GetModalResult() == mrOk, taken) << key;
+        EXPECT_EQ(label->GetCaption(), taken ? "Our Summer" : "Double Click to Edit") << key;
+        window->Hide();
+    }
+}
+
 TEST_F(SetupTextWindowTest, ControlsDoNothingBeforeALabelIsLoaded) {
     window->suiEdit_Sample->SetText("early");
     window->UpdateSample();

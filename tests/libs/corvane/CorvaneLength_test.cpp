@@ -93,11 +93,41 @@ struct Files : testing_vcl::TTempFolder {
                Ffmpeg("-f lavfi -i testsrc2=s=160x120:r=25:d=6 " + kSound + "6 -c:v libvpx -deadline realtime -cpu-used 8 "
                       "-b:v 500k -c:a libvorbis", (*this)["whole.webm"]) &&
                Ffmpeg(kPicture + "20 -c:v mpeg4 -q:v 2 -an", (*this)["whole.avi"]) &&
-               Ffmpeg(kPicture + "2 -c:v mpeg4 -q:v 2 -an", (*this)["short.avi"]);
+               Ffmpeg(kPicture + "2 -c:v mpeg4 -q:v 2 -an", (*this)["short.avi"]) &&
+               Ffmpeg(kPicture + "0.04 -c:v mpeg2video -f mpegts", (*this)["onepicture.ts"]) &&
+               Ffmpeg(kPicture + "0.6 " + kSound + "0.6 -c:v mpeg2video" + kSteady + "-c:a mp2 -f mpegts", (*this)["brief.ts"]) &&
+               Ffmpeg(kPicture + "0.3 " + kSound + "0.3 -c:v mpeg2video" + kSteady + "-c:a mp2 -output_ts_offset 100 -f mpegts",
+                      (*this)["later.ts"]) &&
+               Ffmpeg(kPicture + "0.8 " + kSound + "0.8 -c:v mpeg2video" + kSteady + "-c:a mp2 -f mpegts", (*this)["last.ts"]) &&
+               Ffmpeg(kPicture + "0.04 -c:v mpeg2video -f vob", (*this)["onepicture.mpg"]) &&
+               Ffmpeg(kPicture + "8 " + kSound + "8 -c:v mpeg2video" + kSteady + "-c:a mp2 -f vob", (*this)["piece.mpg"]) &&
+               Ffmpeg(kPicture + "1 " + kSound + "1 -c:v mpeg2video" + kSteady + "-c:a mp2 -f vob", (*this)["second.mpg"]) &&
+               // Some 65 Mbit/s: its last three seconds hold more than a call may read.
+               Ffmpeg("-f lavfi -i testsrc2=s=3200x1800:r=25:d=4 -c:v mjpeg -q:v 1 -pix_fmt yuvj420p", (*this)["fast.mp4"]);
         if (!made) return;
         std::ofstream joined((*this)["joined.ts"], std::ios::binary);
         for (const char* piece : {"piece1.ts", "piece2.ts", "piece3.ts"}) joined << std::ifstream(f[piece], std::ios::binary).rdbuf();
         joined.close();
+        // Pieces whose clocks go back less than a second where they are joined.
+        std::ofstream rejoined((*this)["rejoined.ts"], std::ios::binary);
+        for (const char* piece : {"brief.ts", "piece3.ts", "brief.ts", "brief.ts"})
+            rejoined << std::ifstream(f[piece], std::ios::binary).rdbuf();
+        rejoined.close();
+        // A clock that leaps ahead, then starts again just inside the part read as the tail.
+        std::ofstream leaps((*this)["leaps.ts"], std::ios::binary);
+        for (const char* piece : {"piece3.ts", "later.ts", "last.ts"}) leaps << std::ifstream(f[piece], std::ios::binary).rdbuf();
+        leaps.close();
+        // A download with a hole the size of a few calls' reads in it, as a file that was not
+        // fetched whole holds: zeros between two recordings.
+        std::ofstream holed((*this)["holed.mpg"], std::ios::binary);
+        holed << std::ifstream(f["piece.mpg"], std::ios::binary).rdbuf() << std::string(24 << 20, '\0')
+              << std::ifstream(f["piece.mpg"], std::ios::binary).rdbuf();
+        holed.close();
+        // The same where the hole starts within what a demuxer probes for its streams.
+        std::ofstream holedEarly((*this)["holedearly.mpg"], std::ios::binary);
+        holedEarly << std::ifstream(f["second.mpg"], std::ios::binary).rdbuf() << std::string(24 << 20, '\0')
+                   << std::ifstream(f["second.mpg"], std::ios::binary).rdbuf();
+        holedEarly.close();
         for (const char* name : {"whole.mkv", "whole.mp4", "whole.m2ts", "whole.flv", "whole.webm", "indexlast.mp4"})
             Cut(f[name], f[std::string("cut.") + fs::path(name).stem().string() + fs::path(name).extension().string()], 0.6);
     }
@@ -189,6 +219,58 @@ TEST_F(CorvaneLengthTest, TheLengthIsWhereTheDataEndsWithinOnePictureAtABoundedC
     EXPECT_GT(static_cast<long long>(fs::file_size(f["joined.ts"])), 2 * kMostBytesPerCall);
 }
 
+// Where the data is not what a call can read within its bound, the call keeps to the bound:
+// a file of a high bit rate is still read at its end, and a stretch without any packet in it is
+// not read through (the length is then an estimate, and said to be one).
+TEST_F(CorvaneLengthTest, ACallKeepsToItsBoundWhereTheDataIsDenseOrMissing) {
+    const Files& f = TestFiles();
+    std::int32_t words[10];
+    long long bytes = 0;
+    ASSERT_EQ(Info(f["fast.mp4"], words, bytes), 0) << Text(error_);
+    EXPECT_LE(bytes, kMostBytesPerCall);
+    EXPECT_EQ(words[0], std::lround(ProbedDataEnd(f["fast.mp4"])));
+    EXPECT_EQ(Text(note_), "");
+    for (const char* name : {"holed.mpg", "holedearly.mpg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Info(f[name], words, bytes), 0) << Text(error_);
+        EXPECT_LE(bytes, kMostBytesPerCall);
+        EXPECT_NE(Text(note_).find("is estimated"), std::string::npos) << Text(note_);
+    }
+}
+
+// Short files of joined pieces play as long as their pieces together: a clock that goes back
+// less than a second at a join is a join, as an encode joins it; samples closer in time than a
+// second still tell the file's pace; and a join just inside the tail counts once.
+TEST_F(CorvaneLengthTest, ShortJoinedFilesPlayAsLongAsTheirPieces) {
+    const Files& f = TestFiles();
+    struct Case {
+        const char* name;
+        std::vector<const char*> pieces;
+    };
+    const Case cases[] = {{"rejoined.ts", {"brief.ts", "piece3.ts", "brief.ts", "brief.ts"}},
+                          {"leaps.ts", {"piece3.ts", "later.ts", "last.ts"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double expected = 0;
+        for (const char* piece : c.pieces) expected += ProbedDataEnd(f[piece]);
+        std::int32_t words[10];
+        long long bytes = 0;
+        ASSERT_EQ(Info(f[c.name], words, bytes), 0) << Text(error_);
+        EXPECT_NEAR(PlaysSeconds(Text(note_)), expected, kOnePicture + 0.011) << Text(note_);
+    }
+}
+
+// A file of one picture is read whole: its length is its data's, not an estimate.
+TEST_F(CorvaneLengthTest, AFileOfOnePictureHasItsDatasLength) {
+    for (const char* name : {"onepicture.ts", "onepicture.mpg"}) {
+        SCOPED_TRACE(name);
+        std::int32_t words[10];
+        long long bytes = 0;
+        ASSERT_EQ(Info(TestFiles()[name], words, bytes), 0) << Text(error_);
+        EXPECT_EQ(Text(note_), "");
+    }
+}
+
 TEST_F(CorvaneLengthTest, ACutMp4SaysItIsIncomplete) {
     const Files& f = TestFiles();
     std::int32_t words[10];
@@ -197,6 +279,21 @@ TEST_F(CorvaneLengthTest, ACutMp4SaysItIsIncomplete) {
     EXPECT_NE(Text(note_).find("incomplete"), std::string::npos) << Text(note_);
     // Its index came last and is gone: refused, saying why.
     EXPECT_EQ(Info(f["cut.indexlast.mp4"], words, bytes), -1);
+    EXPECT_NE(Text(error_).find("is incomplete"), std::string::npos) << Text(error_);
+}
+
+// Box sizes are the file's word: one as large as a 64-bit size can say runs past the end like
+// any other, and is no sum that overflows.
+TEST_F(CorvaneLengthTest, AnMp4WhoseBoxRunsFarPastItsEndSaysItIsIncomplete) {
+    testing_vcl::TTempFolder folder("corvane_length_boxes");
+    const std::string path = folder["farbox.mp4"];
+    std::string bytes("\0\0\0\x10" "ftypisom\0\0\0\0", 16);
+    bytes += std::string("\0\0\0\x01" "free" "\x7f\xff\xff\xff\xff\xff\xff\xf0", 16);
+    bytes += std::string(64, '\0');
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::int32_t words[10];
+    long long read = 0;
+    EXPECT_EQ(Info(path, words, read), -1);
     EXPECT_NE(Text(error_).find("is incomplete"), std::string::npos) << Text(error_);
 }
 

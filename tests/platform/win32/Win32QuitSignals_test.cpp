@@ -41,6 +41,22 @@ TEST(Win32QuitSignals, EachSignalIsACallOnTheInterfaceThread) {
     EXPECT_TRUE(HandlerIsDefault(SIGHUP));
 }
 
+// A program started to ignore hangups (nohup) goes on ignoring them, and what each signal did
+// before the watch is what it does after.
+TEST(Win32QuitSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+    ::signal(SIGHUP, SIG_IGN);
+    bool heard = false;
+    ASSERT_TRUE(Win32_StartQuitSignalWatch([&](int) { heard = true; }));
+    ::kill(::getpid(), SIGHUP);
+    testing_vcl::RunUntil([&] { return heard; }, 500);
+    Win32_StopQuitSignalWatch();
+    EXPECT_FALSE(heard);
+    struct sigaction after {};
+    ::sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    ::signal(SIGHUP, SIG_DFL);
+}
+
 // A real question waiting in its own loop: the request is heard there, and cancelling the open
 // questions answers it as its Cancel does.
 TEST(Win32QuitSignals, AnOpenMessageBoxIsAnsweredAsCancelled) {
