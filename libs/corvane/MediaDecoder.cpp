@@ -336,13 +336,16 @@ FramePtr MediaDecoder::DecodeOnPieces(double second) {
     if (!(second > 0)) second = 0;
     const double rate = Rational(stream->avg_frame_rate) > 0 ? Rational(stream->avg_frame_rate) : 25.0;
     const long long oneFrame = TicksOf(1.0 / rate, timeBase);
+    const double halfFrameSec = 0.5 / rate;
     const long long fileBytes = avio_size(format_->pb);
     FramePtr fallback;
     ReadBudget budget(*file_, kPictureBytes);
     for (double back : kGrabSeekBacksSec) {
-        const PiecePlace place = PlaceOnPieces(pieces_, second, back, lineEndSec_, fileBytes);
-        // Half a frame early, so rounding of the frames' times still lands on the asked one.
-        const long long target = TicksOf(place.ownSec - 0.5 / rate, timeBase);
+        // The picture shown at the second is the one that starts within half a frame of it, the
+        // next piece's first at a join: the piece is the one that holds half a frame on, and the
+        // target is half a frame early, so rounding of the frames' times still lands on it.
+        const PiecePlace place = PlaceOnPieces(pieces_, second + halfFrameSec, back, lineEndSec_, fileBytes);
+        const long long target = TicksOf(place.ownSec - 2 * halfFrameSec, timeBase);
         if (SeekToByte(place.seekByte)) {
             FramePtr frame = DecodeUntil(target, target + oneFrame, place.endByte);
             const long long ts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;

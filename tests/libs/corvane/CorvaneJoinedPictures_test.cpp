@@ -232,4 +232,27 @@ TEST_F(CorvaneJoinedPicturesTest, APictureOfALargeJoinedFileReadsABoundedPart) {
                 static_cast<long long>(fs::file_size(path)));
 }
 
+// At a second where a piece ends (pieces of whole seconds, each clock starting again or leaping):
+// the preview shows the piece the title trimmed there starts with, whichever that is by the
+// sound's length at the join.
+TEST_F(CorvaneJoinedPicturesTest, AtAJoinThePreviewShowsThePieceTheTitleStartsWith) {
+    const std::vector<Piece> pieces{{kRed, 6.0, 100}, {kGreen, 6.0, 0}, {kBlue, 6.0, 300}, {kYellow, 6.0, 0}};
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = JoinedFile(folder_, "whole_seconds", pieces, kind.options, kind.extension);
+        ASSERT_FALSE(path.empty()) << "ffmpeg could not make the pieces";
+        for (int second : {6, 12, 18}) {
+            SCOPED_TRACE("second " + std::to_string(second));
+            Open(path);
+            long long bytes = 0;
+            const Mean preview = PictureAt(second, bytes);
+            corvane_.X_GetFrame_UnInit();
+            const Mean title = FirstPictureOfTitle(path, second);
+            EXPECT_NEAR(preview.blue, title.blue, kColourTolerance);
+            EXPECT_NEAR(preview.green, title.green, kColourTolerance);
+            EXPECT_NEAR(preview.red, title.red, kColourTolerance);
+        }
+    }
+}
+
 }  // namespace
