@@ -74,6 +74,9 @@ struct Stretch {
     double markShiftSec = kNone; // the same up to the first picture packet from the marked byte on
     double reachSec = kNone;    // where the data read reaches on that line
     bool atEnd = false;         // the read reached the end of the file
+    // The pieces begun within the stretch: their places on the stretch's own mended line.
+    std::vector<FilePiece> starts;
+    std::size_t markStarts = 0;  // how many of them came by the marked byte's picture
 };
 
 // A point on the file's clock: the picture's own time at a byte.
@@ -218,8 +221,12 @@ private:
         if (std::isnan(stretch.earliestSec) || at < stretch.earliestSec) stretch.earliestSec = at;
         if (index != video_) return;
         if (std::isnan(stretch.firstSec)) stretch.firstSec = at;
+        if (shift != stretch.shiftSec) stretch.starts.push_back({packet.pos, at + shift, at});
         stretch.shiftSec = shift;
-        if (mark_ >= 0 && std::isnan(stretch.markShiftSec) && packet.pos >= mark_) stretch.markShiftSec = shift;
+        if (mark_ >= 0 && std::isnan(stretch.markShiftSec) && packet.pos >= mark_) {
+            stretch.markShiftSec = shift;
+            stretch.markStarts = stretch.starts.size();
+        }
     }
 
     double FrameSeconds() const {
@@ -240,11 +247,36 @@ private:
     long long mark_ = -1;      // the byte whose picture's shift a read notes; -1: none
 };
 
+// The pieces a stretch begins, moved onto the file's line by what it took before the stretch.
+// count: the first so many only (those the shift taken from the stretch holds).
+void AddStarts(std::vector<FilePiece>& pieces, const Stretch& stretch, double lineShift,
+               std::size_t count = std::numeric_limits<std::size_t>::max()) {
+    for (std::size_t i = 0; i < stretch.starts.size() && i < count; ++i) {
+        FilePiece start = stretch.starts[i];
+        start.lineSec += lineShift;
+        pieces.push_back(start);
+    }
+}
+
+// The pieces from the file's start on, once jumps were found; none otherwise.
+std::vector<FilePiece> PiecesFrom(const Stretch& head, std::vector<FilePiece> later, double originSec) {
+    if (later.empty() || !std::isfinite(head.firstSec)) return {};
+    std::vector<FilePiece> pieces{{0, head.firstSec - originSec, head.firstSec}};
+    for (FilePiece piece : later) {
+        piece.lineSec -= originSec;
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
 // The clock's jumps between the head and the tail: samples through the file, and halving the
 // stretches whose clocks don't follow their bytes, down to a window read whole.
 class JumpFinder {
 public:
-    JumpFinder(DataReader& reader, long long budget) : reader_(reader), budget_(budget) {}
+    // lineShift: what the line took at jumps before the stretches to be searched; the pieces
+    // found are added to pieces, on the file's mended line (not yet from the file's start).
+    JumpFinder(DataReader& reader, long long budget, double lineShift, std::vector<FilePiece>& pieces)
+        : reader_(reader), budget_(budget), lineShift_(lineShift), pieces_(pieces) {}
 
     // The shift the picture's line takes over the stretch from first to last (both on the clock);
     // complete_ false when the budget ran out before every stretch was made sure of.
@@ -332,7 +364,9 @@ private:
     // whatever its clock says.
     double OutOfReading(ClockPoint from, ClockPoint to) {
         complete_ = false;
-        return bytesPerSec_ > 0 ? static_cast<double>(to.at - from.at) / bytesPerSec_ - (to.sec - from.sec) : 0.0;
+        const double shift = bytesPerSec_ > 0 ? static_cast<double>(to.at - from.at) / bytesPerSec_ - (to.sec - from.sec) : 0.0;
+        lineShift_ += shift;
+        return shift;
     }
 
     // The jumps between two bytes, from a read of them whole with a margin on each side: the
@@ -347,6 +381,8 @@ private:
         readUpTo_ = std::max(readUpTo_, to);
         const double shift = std::isnan(stretch.markShiftSec) ? stretch.shiftSec : stretch.markShiftSec;
         if (shift != 0) ++joins_;
+        AddStarts(pieces_, stretch, lineShift_, std::isnan(stretch.markShiftSec) ? stretch.starts.size() : stretch.markStarts);
+        lineShift_ += shift;
         return shift;
     }
 
@@ -357,6 +393,8 @@ private:
     long long readUpTo_ = 0;
     bool complete_ = true;
     int joins_ = 0;
+    double lineShift_;
+    std::vector<FilePiece>& pieces_;
 };
 
 // A Matroska or FLV file's end: its header and its last part, read as one file. Their clocks are
@@ -426,10 +464,14 @@ DataLength BySampling(DataReader& reader, const Stretch& head, long long headEnd
         return length;
     }
     // The head's last picture time is its line's end less its jumps; the tail starts on its own.
-    JumpFinder finder(reader, budget);
+    std::vector<FilePiece> starts;
+    AddStarts(starts, head, 0);
+    JumpFinder finder(reader, budget, head.shiftSec, starts);
     const ClockPoint from{headEnd, head.reachSec - head.shiftSec};
     const ClockPoint to{tailStart, tail.firstSec};
     const double between = finder.ShiftBetween(from, to);
+    AddStarts(starts, tail, head.shiftSec + between);
+    length.pieces = PiecesFrom(head, std::move(starts), originSec);
     length.seconds = tail.reachSec + head.shiftSec + between - originSec;
     length.joins = finder.Joins() + (head.shiftSec != 0 ? 1 : 0) + (tail.shiftSec != 0 ? 1 : 0);
     length.basis = finder.Complete() ? DataLength::Basis::Data : DataLength::Basis::Estimated;
@@ -469,6 +511,7 @@ DataLength FindDataLength(const std::string& path, double statedSec, long long b
             length.seconds = head.reachSec - origin;
             length.basis = DataLength::Basis::Data;
             length.joins = head.shiftSec != 0 ? 1 : 0;
+            length.pieces = PiecesFrom(head, head.starts, origin);
         } else if (reader.Matroska() || reader.Flv()) {
             length = BySplicedTail(reader, path, origin);
         } else {

@@ -4,7 +4,8 @@
 // stamps that start again at a join, or leap ahead, are joined up as an encode joins them). Files
 // whose packets carry their times are read at their head, at samples through the file and at
 // their tail; where two samples' clocks don't go on as the bytes between them do, the stretch
-// between them is halved until the jump is found, and the few bytes around it are read. A file
+// between them is halved until the jump is found, and the few bytes around it are read; where
+// each piece starts is kept, so a second on the mended line can be found again. A file
 // with an index (MP4) is read at the last of its indexed data the file really holds. Files whose
 // data carries no times (AVI, raw streams) keep the length their header states, or one estimated.
 //
@@ -12,6 +13,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "libs/corvane/JoinedPieces.h"
 
 namespace corvane {
 
@@ -32,6 +36,9 @@ struct DataLength {
     double seconds = 0;     // from the file's start
     Basis basis = Basis::Unknown;
     int joins = 0;          // clock jumps joined up
+    // Where each piece starts, the first at the file's start, when jumps were found and placed
+    // (recordings joined end to end); empty otherwise.
+    std::vector<FilePiece> pieces;
     bool indexBeyondData = false;   // the file's index lists data the file does not hold (cut short)
     long long bytesRead = 0;
 };

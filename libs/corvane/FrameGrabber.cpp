@@ -2,6 +2,7 @@
 
 #include "libs/corvane/BgrPicture.h"
 #include "libs/corvane/CorvaneDLL.h"
+#include "libs/corvane/DataLength.h"
 #include "libs/corvane/LastError.h"
 
 #include <utility>
@@ -42,6 +43,12 @@ int FrameGrabber::LatestSecond() {
 void FrameGrabber::Run(std::string path, int startSecond) {
     std::string error;
     std::unique_ptr<MediaDecoder> decoder = MediaDecoder::Open(path, error);
+    // Recordings joined end to end: their pieces are found once, as the information call finds
+    // the file's length, so each second is found on the line an encode reads on.
+    if (decoder && decoder->ClockMayJump()) {
+        const DataLength length = FindDataLength(path, 0, kInformationBytes);
+        decoder->FollowPieces(length.pieces, length.seconds);
+    }
     if (decoder) Decode(decoder.get(), startSecond);
     bool ready = decoder && latest_;
     if (decoder && !ready) error = "'" + path + "' has no picture that decodes at second " + std::to_string(startSecond);

@@ -5,6 +5,7 @@
 #include "libs/corvane/DataLength.h"
 #include "libs/corvane/PictureLimit.h"
 #include "libs/corvane/PictureTurn.h"
+#include "libs/corvane/TimeMend.h"
 
 #include <sys/stat.h>
 
@@ -239,7 +240,7 @@ int MediaDecoder::ReceiveInto(AVFrame* frame) {
     return got;
 }
 
-FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
+FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs, long long endByte) {
     PacketPtr packet(av_packet_alloc());
     FramePtr last;
     FramePtr current = NewFrame();
@@ -258,7 +259,9 @@ FramePtr MediaDecoder::DecodeUntil(long long targetTs, long long lateTs) {
             continue;
         }
         if (got != AVERROR(EAGAIN) || flushed_) break;
-        if (av_read_frame(format_, packet.get()) < 0) {
+        const bool read = av_read_frame(format_, packet.get()) >= 0;
+        if (!read || (endByte >= 0 && packet->pos >= endByte)) {
+            av_packet_unref(packet.get());
             avcodec_send_packet(codec_, nullptr);   // drain what the decoder still holds
             flushed_ = true;
             continue;
@@ -276,7 +279,16 @@ FramePtr MediaDecoder::DecodeFirst() {
     return DecodeUntil(AV_NOPTS_VALUE, AV_NOPTS_VALUE);
 }
 
+bool MediaDecoder::ClockMayJump() const { return (format_->iformat->flags & AVFMT_TS_DISCONT) != 0; }
+
+void MediaDecoder::FollowPieces(std::vector<FilePiece> pieces, double lineEndSec) {
+    if (pieces.size() < 2) pieces.clear();
+    pieces_ = std::move(pieces);
+    lineEndSec_ = lineEndSec;
+}
+
 FramePtr MediaDecoder::DecodeAt(double second) {
+    if (!pieces_.empty()) return DecodeOnPieces(second);
     AVStream* stream = format_->streams[stream_];
     double timeBase = Rational(stream->time_base);
     if (timeBase <= 0) return nullptr;
@@ -311,6 +323,45 @@ FramePtr MediaDecoder::DecodeAt(double second) {
         if (fromStart) break;
     }
     return fallback;
+}
+
+// A second's own time stamp names a place in more than one piece: the byte inside the piece is
+// what finds it. Reading starts at the piece's share of bytes for the second (the pieces' rates
+// are steady enough), and earlier where that lands after the picture.
+FramePtr MediaDecoder::DecodeOnPieces(double second) {
+    const AVStream* stream = format_->streams[stream_];
+    const double timeBase = Rational(stream->time_base);
+    if (timeBase <= 0) return nullptr;
+    if (lineEndSec_ > 0 && second > lineEndSec_) second = lineEndSec_;
+    if (!(second > 0)) second = 0;
+    const double rate = Rational(stream->avg_frame_rate) > 0 ? Rational(stream->avg_frame_rate) : 25.0;
+    const long long oneFrame = TicksOf(1.0 / rate, timeBase);
+    const double halfFrameSec = 0.5 / rate;
+    const long long fileBytes = avio_size(format_->pb);
+    FramePtr fallback;
+    ReadBudget budget(*file_, kPictureBytes);
+    for (double back : kGrabSeekBacksSec) {
+        // The picture shown at the second is the one that starts within half a frame of it, the
+        // next piece's first at a join: the piece is the one that holds half a frame on, and the
+        // target is half a frame early, so rounding of the frames' times still lands on it.
+        const PiecePlace place = PlaceOnPieces(pieces_, second + halfFrameSec, back, lineEndSec_, fileBytes);
+        const long long target = TicksOf(place.ownSec - 2 * halfFrameSec, timeBase);
+        if (SeekToByte(place.seekByte)) {
+            FramePtr frame = DecodeUntil(target, target + oneFrame, place.endByte);
+            const long long ts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
+            if (frame && (ts == AV_NOPTS_VALUE || AtMostOneFrameLate(ts, target, oneFrame) || place.atPieceStart)) return frame;
+            if (frame && !fallback) fallback = std::move(frame);
+        }
+        if (place.atPieceStart) break;
+    }
+    return fallback;
+}
+
+bool MediaDecoder::SeekToByte(long long byte) {
+    if (av_seek_frame(format_, -1, byte, AVSEEK_FLAG_BYTE) < 0) return false;
+    avcodec_flush_buffers(codec_);
+    flushed_ = false;
+    return true;
 }
 
 bool MediaDecoder::SeekTo(long long ts) {

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libs/corvane/CountedFile.h"
+#include "libs/corvane/JoinedPieces.h"
 
 extern "C" {
 struct AVFormatContext;
@@ -59,8 +61,14 @@ public:
     // The first frame of the file; null when none decodes.
     FramePtr DecodeFirst();
     // The frame shown at a second: decoded forward from the key frame before it; past the end
-    // the last frame. Null when none decodes.
+    // the last frame. Null when none decodes. In a file joined end to end (pieces given), the
+    // second is one on the mended line an encode reads on.
     FramePtr DecodeAt(double second);
+    // Whether the file's clock may start again or leap midway (transport and program streams).
+    bool ClockMayJump() const;
+    // Where the pieces of a file joined end to end start, and where its mended line ends: seconds
+    // are then found piece by piece. Fewer than two pieces: the file's own time stamps.
+    void FollowPieces(std::vector<FilePiece> pieces, double lineEndSec);
     // Facts from the container and streams; the frame (when given) settles size and aspect.
     // A bit rate the file does not state is measured from the stream's packets, which moves the
     // reading position: decode nothing after it without a DecodeAt.
@@ -77,12 +85,18 @@ private:
     // the first frame of all), or at the end with the last one. When that frame comes after
     // lateTs (AV_NOPTS_VALUE: never), the picture rests there: the frame before it, when one
     // was decoded, is the one shown at the target.
-    FramePtr DecodeUntil(long long targetTs, long long lateTs);
+    // endByte (not -1): the frames of the packets from there on are not the ones sought.
+    FramePtr DecodeUntil(long long targetTs, long long lateTs, long long endByte = -1);
+    // DecodeAt in a file joined end to end: read from a byte in the piece that holds the second
+    // and decoded on that piece's own clock, up to the piece's end.
+    FramePtr DecodeOnPieces(double second);
     int ReceiveInto(AVFrame* frame);
     // Seeks to the key frame at or before ts (stream time base) and empties the decoder.
     bool SeekTo(long long ts);
     // Goes back to the file's first packet and empties the decoder.
     bool Rewind();
+    // Reads on from a byte and empties the decoder (which shows nothing before a key frame).
+    bool SeekToByte(long long byte);
     // A stream's bit rate in bit/s from its packets' sizes and times; 0 when they don't tell.
     long long MeasureBitRate(int stream);
 
@@ -91,6 +105,8 @@ private:
     AVCodecContext* codec_ = nullptr;
     int stream_ = -1;
     bool flushed_ = false;
+    std::vector<FilePiece> pieces_;
+    double lineEndSec_ = 0;
 };
 
 // False, with the reason in error, when path names something else than a regular file (a FIFO,
