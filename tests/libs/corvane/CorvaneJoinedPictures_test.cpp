@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +164,16 @@ protected:
         return MiddleOf(reinterpret_cast<const std::uint8_t*>(rgb.data()), kWidth, kHeight);
     }
 
+    // The preview's picture at a second of a freshly opened grabber, and the first picture of
+    // the title trimmed there.
+    std::pair<Mean, Mean> PreviewAndTitleAt(const std::string& path, int second) {
+        Open(path);
+        long long bytes = 0;
+        const Mean preview = PictureAt(second, bytes);
+        corvane_.X_GetFrame_UnInit();
+        return {preview, FirstPictureOfTitle(path, second)};
+    }
+
     testing_vcl::TTempFolder folder_{"corvane_joined_pictures"};
     testing_vcl::TCorvaneLibrary corvane_;
 };
@@ -193,11 +204,7 @@ TEST_F(CorvaneJoinedPicturesTest, ATitleTrimmedAtASecondStartsWithItsPreviewPict
     ASSERT_FALSE(path.empty()) << "ffmpeg could not make the pieces";
     for (int second : {7, 13, 20}) {
         SCOPED_TRACE("second " + std::to_string(second));
-        Open(path);
-        long long bytes = 0;
-        const Mean preview = PictureAt(second, bytes);
-        corvane_.X_GetFrame_UnInit();
-        const Mean title = FirstPictureOfTitle(path, second);
+        const auto [preview, title] = PreviewAndTitleAt(path, second);
         ExpectColour(preview, ColourAt(kPieces, second));
         ExpectColour(title, ColourAt(kPieces, second));
     }
@@ -243,11 +250,7 @@ TEST_F(CorvaneJoinedPicturesTest, AtAJoinThePreviewShowsThePieceTheTitleStartsWi
         ASSERT_FALSE(path.empty()) << "ffmpeg could not make the pieces";
         for (int second : {6, 12, 18}) {
             SCOPED_TRACE("second " + std::to_string(second));
-            Open(path);
-            long long bytes = 0;
-            const Mean preview = PictureAt(second, bytes);
-            corvane_.X_GetFrame_UnInit();
-            const Mean title = FirstPictureOfTitle(path, second);
+            const auto [preview, title] = PreviewAndTitleAt(path, second);
             EXPECT_NEAR(preview.blue, title.blue, kColourTolerance);
             EXPECT_NEAR(preview.green, title.green, kColourTolerance);
             EXPECT_NEAR(preview.red, title.red, kColourTolerance);
