@@ -171,7 +171,10 @@ void FolderCheckThread(std::string folder) {
             : STARBURN_EXCEPTION_GENERIC;
     if (video) sdk->StarBurn_DVDVideo_Destroy(&video);
     text[sizeof text - 1] = '\0';
-    s.folderCheck = result == STARBURN_OK ? "" : (text[0] ? text : "the burning module is not loaded");
+    s.folderCheck = result == STARBURN_OK ? ""
+                    : text[0]             ? text
+                    : sdk                 ? "the burning module refused the folder without saying why"
+                                          : "the burning module is not loaded";
     s.lastResult = result == STARBURN_OK ? 1 : 0;
     EndOperation();
 }

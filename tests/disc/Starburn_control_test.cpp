@@ -185,6 +185,24 @@ TEST_F(FacadeTest, AFolderMeasuredDuringABurnIsForTheNextBurn) {
     EXPECT_FALSE(BurnDVD());   // "/other" now, which the SDK refuses
 }
 
+// The folder check's refusal says why in the module's words; a module that gives none is not
+// called missing.
+TEST_F(FacadeTest, AFolderCheckSaysWhyItRefused) {
+    const struct {
+        bool sayNothing;
+        const char* why;
+    } cases[] = {{false, "no VIDEO_TS folder"}, {true, "the burning module refused the folder without saying why"}};
+    for (const auto& c : cases) {
+        fake_starburn::State().badFolders = {"/refused"};
+        fake_starburn::State().badFoldersSayNothing = c.sayNothing;
+        EXPECT_FALSE(CheckDVDFolder("/refused/"));
+        EXPECT_EQ(GetFolderCheckText(), c.why);
+        fake_starburn::State().badFolders.clear();
+        EXPECT_TRUE(CheckDVDFolder("/refused"));
+        EXPECT_EQ(GetFolderCheckText(), "");
+    }
+}
+
 TEST_F(FacadeTest, FolderSizesIgnoreATrailingSeparatorAndLinkedFolders) {
     std::string root = fs::temp_directory_path() / ("facade-size-" + std::to_string(::getpid()));
     fs::create_directories(root + "/VIDEO_TS/sub");

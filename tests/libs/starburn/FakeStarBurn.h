@@ -82,6 +82,7 @@ struct FakeState {
     bool upStartFails = false;
     std::int64_t imageBytes = 10 * 2048;
     std::set<std::string> badFolders;   // DVDVideo_Create fails for these
+    bool badFoldersSayNothing = false;  // ... without a text of its own
     std::vector<std::string> calls;
     int scanDelayMs = 0;   // how long an enumeration takes
     int scans = 0;         // enumerations by address (FindDevice)
@@ -98,6 +99,7 @@ inline void Reset() {
     s.upStartFails = false;
     s.imageBytes = 10 * 2048;
     s.badFolders.clear();
+    s.badFoldersSayNothing = false;
     s.calls.clear();
     s.scanDelayMs = 0;
     s.scans = 0;
@@ -420,7 +422,7 @@ inline std::uint32_t DVDVideoCreate(StarBurnDVDVideo** out, const char* folder, 
     *out = nullptr;
     State().calls.push_back("DVDVideo_Create");
     if (State().badFolders.count(folder ? folder : "")) {
-        std::snprintf(text, size, "no VIDEO_TS folder");
+        std::snprintf(text, size, "%s", State().badFoldersSayNothing ? "" : "no VIDEO_TS folder");
         *status = 3;
         return STARBURN_EXCEPTION_FILE_SYSTEM;
     }
